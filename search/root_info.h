@@ -1,0 +1,9 @@
+// The progress line written after each root move.
+#pragma once
+
+#include <cstdint>
+
+#include "search/pv.h"
+
+void print_root_info(std::uint8_t white_to_move, const PV_line& pv, std::uint64_t root_moves,
+                     std::uint8_t depth, std::int32_t score);

@@ -1,0 +1,3 @@
+#include "uci/command_loop.h"
+
+int main() { return run_engine(); }
