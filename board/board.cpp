@@ -1,6 +1,7 @@
 #include "board/board.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "board/attacks.h"
 
