@@ -6,4 +6,17 @@
 extern std::uint64_t nodes_previous;
 extern std::uint64_t nodes_iteration;
 
+constexpr std::uint8_t max_search_depth = 50;
+
 void iterative_deepening(std::uint8_t max_depth, double time_budget);
+
+// Seconds between two clock readings, wrapping like the 32-bit clock; at least 0.01.
+double clock_seconds_since(std::int32_t start, std::int32_t now);
+// Writes the line of one finished iteration; true when it reports a mate score.
+bool print_iteration_info(std::uint8_t depth, std::int32_t score, double elapsed,
+                          std::uint64_t total);
+// Decides after an iteration whether to stop; advances depth to the next iteration.
+bool stop_after_iteration(std::uint8_t& depth, std::uint8_t max_depth, double time_budget,
+                          double elapsed, bool mate_reported);
+// Writes "bestmove" and checks the board key and the best squares.
+void print_bestmove(std::uint64_t test_hash);

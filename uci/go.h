@@ -19,4 +19,6 @@ extern Go_parameters go_parameters;
 
 // Sets max_depth and time_budget from go_parameters; ends the process when no limit is given.
 void compute_time_budget(std::uint8_t& max_depth, double& time_budget);
+// Presets go_parameters, then reads the limits that the line carries.
+void read_go_parameters(const std::string& line);
 void handle_go(const std::string& line);
