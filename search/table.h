@@ -22,8 +22,16 @@ struct Hash_move {
     std::uint8_t age_score;
 };
 
+constexpr std::uint64_t default_hash_mask = 0x7fff;
+constexpr std::uint16_t max_hash_mb = 1024;
+constexpr std::uint64_t hash_spare_entries = 2;  // allocated past the mask, never used
+constexpr std::uint64_t hash_entry_bytes = 24;   // the size counted per entry when sizing
+
 extern std::uint64_t hash_mask;
 extern std::uint8_t hash_age;
+
+// Indexable entries for a size in MiB: the largest power of two that fits, at least 2.
+std::uint64_t hash_entries_for(std::uint16_t megabytes);
 
 class Transposition_table {
 public:
