@@ -7,16 +7,19 @@ extern Square_set square_bit[64];
 extern Square_set ray_north[64], ray_south[64], ray_east[64], ray_west[64];
 extern Square_set ray_north_east[64], ray_north_west[64], ray_south_east[64], ray_south_west[64];
 extern Square_set bishop_mask[64], rook_mask[64];
-extern std::uint64_t bishop_magic[64], rook_magic[64];
+extern const std::uint64_t bishop_magic[64], rook_magic[64];
 extern Square_set bishop_attacks[64][512];
 extern Square_set rook_attacks[64][4096];
 extern Square_set knight_attacks[64], king_attacks[64], king_zone[64];
-extern Square_set pawn_captures_white[56], pawn_captures_black[56];
+// A pawn on its own first rank or on its last rank captures nothing, so the
+// entries of ranks 1 and 8 are empty; the full 64 keep set-up boards in bounds.
+extern Square_set pawn_captures_white[64], pawn_captures_black[64];
 extern std::int32_t debruijn_index[64];
 
 constexpr std::uint64_t debruijn_multiplier = 0x03f79d71b4cb0a89ULL;
 
-// Fills every table of this file; run once before the first command.
+// Fills every table of this file; run once before the first command (later
+// calls return at once).
 void init_attack_tables();
 
 inline int bit_scan_forward(Square_set set) {

@@ -1,0 +1,47 @@
+// Small helpers for tests that build boards by hand.
+#pragma once
+
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "board/board.h"
+
+// "e4" -> 28.
+inline int square_of(const std::string& name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+
+// "a2 a3 b1" -> the set of those squares.
+inline Square_set squares_of(const std::string& names) {
+    std::istringstream in(names);
+    Square_set set = 0;
+    for (std::string name; in >> name;) set |= Square_set{1} << square_of(name);
+    return set;
+}
+
+// Puts a piece on an empty square of bitboard, keeping every set consistent.
+inline void place(Colour colour, Piece_code piece, const std::string& square_name) {
+    const int sq = square_of(square_name);
+    const Square_set bit = Square_set{1} << sq;
+    if (colour == colour_white) {
+        bitboard.white_piece[piece] |= bit;
+        bitboard.white_name_from_coord[sq] = piece;
+        bitboard.all_white_piece |= bit;
+    } else {
+        bitboard.black_piece[piece] |= bit;
+        bitboard.black_name_from_coord[sq] = piece;
+        bitboard.all_black_piece |= bit;
+    }
+    bitboard.all_piece |= bit;
+}
+
+// Places pieces from a text such as "Ke1 re8 Pd2": upper case white, lower case black.
+inline void place_all(const std::string& pieces) {
+    std::istringstream in(pieces);
+    for (std::string item; in >> item;) {
+        const char letter = item[0];
+        const char* codes = "PNBRQK";
+        const char upper = static_cast<char>(letter >= 'a' ? letter - 'a' + 'A' : letter);
+        const auto code = static_cast<Piece_code>(std::strchr(codes, upper) - codes + 1);
+        place(letter == upper ? colour_white : colour_black, code, item.substr(1));
+    }
+}
