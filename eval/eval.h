@@ -4,3 +4,6 @@
 #include <cstdint>
 
 std::int32_t eval_position();
+
+// The evaluation's running sum in 1/32 centipawn; eval_position is this / 32.
+std::int32_t eval_position_sum();
