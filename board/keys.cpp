@@ -1,0 +1,102 @@
+#include "board/keys.h"
+
+#include <cstdlib>
+#include <initializer_list>
+
+std::uint64_t zobrist_key[2][7][64];
+
+namespace {
+
+std::uint64_t random_key() {
+    const std::uint64_t r1 = static_cast<unsigned>(std::rand());
+    const std::uint64_t r2 = static_cast<unsigned>(std::rand());
+    const std::uint64_t r3 = static_cast<unsigned>(std::rand());
+    const std::uint64_t r4 = static_cast<unsigned>(std::rand());
+    const std::uint64_t r5 = static_cast<unsigned>(std::rand());
+    return r1 ^ (r2 << 15) ^ (r3 << 31) ^ (r4 << 47) ^ (r5 << 59);
+}
+
+std::uint64_t taking_passage_term(std::uint8_t x, std::uint8_t y) {
+    return zobrist_taking_passage ^ static_cast<std::uint8_t>(x ^ y);
+}
+
+std::uint64_t castling_terms(std::uint8_t K, std::uint8_t Q, std::uint8_t k, std::uint8_t q) {
+    return (K ? zobrist_castling_K : 0) ^ (Q ? zobrist_castling_Q : 0) ^ (k ? zobrist_castling_k : 0) ^
+           (q ? zobrist_castling_q : 0);
+}
+
+}  // namespace
+
+void init_zobrist_keys() {
+    for (Colour colour : {colour_black, colour_white})
+        for (Piece_code piece = piece_pawn; piece <= piece_king; ++piece)
+            for (int square = 0; square < 64; ++square) zobrist_key[colour][piece][square] = random_key();
+}
+
+std::uint64_t compute_hash_key() {
+    const Chess_board& b = bitboard;
+    std::uint64_t key = 0;
+    for (int square = 0; square < 64; ++square) {
+        if (b.white_name_from_coord[square]) key ^= zobrist_key[colour_white][b.white_name_from_coord[square]][square];
+        if (b.black_name_from_coord[square]) key ^= zobrist_key[colour_black][b.black_name_from_coord[square]][square];
+    }
+    if (b.colour_move == colour_white) key ^= zobrist_colour_move;
+    key ^= castling_terms(b.castling_K, b.castling_Q, b.castling_k, b.castling_q);
+    if (b.taking_passage_yes) key ^= taking_passage_term(b.taking_passage_x, b.taking_passage_y);
+    return key;
+}
+
+void update_hash_key(Move_index index, const Move_list& list, const Undo_state& before) {
+    Chess_board& b = bitboard;
+    const Move_word move = list.move[index];
+    const unsigned from = from_square(move), to = to_square(move);
+    const Piece_code mover = moving_piece(move), captured = captured_piece(move);
+    const Move_kind kind = move_kind(move);
+    // The make has already passed the move to the other side.
+    const bool white_moved = b.colour_move != colour_white;
+    const Colour M = white_moved ? colour_white : colour_black;
+    const Colour O = white_moved ? colour_black : colour_white;
+    const unsigned back_rank = white_moved ? 0 : 56;
+
+    std::uint64_t change = 0;
+    switch (kind) {
+        case move_quiet:
+            change = zobrist_key[M][mover][from] ^ zobrist_key[M][mover][to];
+            break;
+        case move_capture:
+            change = zobrist_key[M][mover][from] ^ zobrist_key[M][mover][to] ^ zobrist_key[O][captured][to];
+            break;
+        case move_long_castling:
+            change = zobrist_key[M][mover][from] ^ zobrist_key[M][mover][to] ^
+                     zobrist_key[M][piece_rook][back_rank + 0] ^ zobrist_key[M][piece_rook][back_rank + 3];
+            break;
+        case move_short_castling:
+            change = zobrist_key[M][mover][from] ^ zobrist_key[M][mover][to] ^
+                     zobrist_key[M][piece_rook][back_rank + 7] ^ zobrist_key[M][piece_rook][back_rank + 5];
+            break;
+        case move_taking_passage:
+            change = zobrist_key[M][mover][from] ^ zobrist_key[M][mover][to] ^
+                     zobrist_key[O][captured][white_moved ? to - 8 : to + 8];
+            break;
+        case move_promotion_knight:
+        case move_promotion_bishop:
+        case move_promotion_rook:
+        case move_promotion_queen:
+            change = zobrist_key[M][mover][from] ^ zobrist_key[M][kind - 10][to];
+            break;
+        case move_capture_promotion_knight:
+        case move_capture_promotion_bishop:
+        case move_capture_promotion_rook:
+        case move_capture_promotion_queen:
+            change = zobrist_key[M][mover][from] ^ zobrist_key[M][kind - 20][to] ^ zobrist_key[O][captured][to];
+            break;
+        default:
+            break;
+    }
+    change ^= zobrist_colour_move;
+    change ^= castling_terms(b.castling_K != before.castling_K, b.castling_Q != before.castling_Q,
+                             b.castling_k != before.castling_k, b.castling_q != before.castling_q);
+    if (before.taking_passage_yes) change ^= taking_passage_term(before.taking_passage_x, before.taking_passage_y);
+    if (b.taking_passage_yes) change ^= taking_passage_term(b.taking_passage_x, b.taking_passage_y);
+    b.hash_key ^= change;
+}
