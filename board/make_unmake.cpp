@@ -1,0 +1,303 @@
+#include "board/make_unmake.h"
+
+#include "board/attacks.h"
+#include "board/castling.h"
+#include "board/colour_traits.h"
+
+namespace {
+
+// Corners and rights of the opponent, whose rook may be captured at home.
+template <Colour C>
+using Enemy_castling = Castling<Side<C>::them>;
+
+inline std::uint16_t wrap(unsigned value) { return static_cast<std::uint16_t>(value); }
+
+template <Colour C>
+void move_piece(unsigned from, unsigned to) {
+    using S = Side<C>;
+    std::uint8_t* name = S::own_name();
+    const Piece_code p = name[from];
+    name[to] = p;
+    name[from] = piece_none;
+    const Square_set both = square_bit[from] | square_bit[to];
+    S::own_piece()[p] ^= both;
+    S::own_all() ^= both;
+}
+
+template <Colour C>
+void move_piece_back(unsigned from, unsigned to) {
+    move_piece<C>(to, from);
+}
+
+// Removes the enemy piece on the square and returns its code.
+template <Colour C>
+Piece_code take_victim(unsigned square) {
+    using S = Side<C>;
+    const Piece_code t = S::enemy_name()[square];
+    S::enemy_all() ^= square_bit[square];
+    S::enemy_piece()[t] ^= square_bit[square];
+    S::enemy_name()[square] = piece_none;
+    return t;
+}
+
+template <Colour C>
+void put_victim_back(unsigned square, Piece_code victim) {
+    using S = Side<C>;
+    S::enemy_name()[square] = victim;
+    S::enemy_piece()[victim] ^= square_bit[square];
+    S::enemy_all() ^= square_bit[square];
+}
+
+// A pawn appears or disappears as another piece on one square.
+template <Colour C>
+void toggle_own(unsigned square, Piece_code piece) {
+    using S = Side<C>;
+    S::own_piece()[piece] ^= square_bit[square];
+    S::own_all() ^= square_bit[square];
+}
+
+template <Colour C>
+void move_rook(unsigned from, unsigned to) {
+    move_piece<C>(from, to);
+}
+
+// The right a king or rook move gives up (kinds 1 and 2).
+template <Colour C>
+void clear_own_rights(unsigned from, unsigned to) {
+    using K = Castling<C>;
+    const Piece_code p = Side<C>::own_name()[to];
+    if (p == piece_king) {
+        bitboard.*K::long_right = 0;
+        bitboard.*K::short_right = 0;
+    } else if (p == piece_rook) {
+        if (from == K::queen_corner) bitboard.*K::long_right = 0;
+        if (from == K::king_corner) bitboard.*K::short_right = 0;
+    }
+}
+
+template <Colour C>
+void restore_own_rights(unsigned from, unsigned to, const Undo_state& saved) {
+    using K = Castling<C>;
+    const Piece_code p = Side<C>::own_name()[to];
+    if (p == piece_king) {
+        bitboard.*K::long_right = saved.*K::saved_long_right;
+        bitboard.*K::short_right = saved.*K::saved_short_right;
+    } else if (p == piece_rook) {
+        if (from == K::queen_corner) bitboard.*K::long_right = saved.*K::saved_long_right;
+        if (from == K::king_corner) bitboard.*K::short_right = saved.*K::saved_short_right;
+    }
+}
+
+// A rook captured on its corner takes the enemy's right of that corner.
+template <Colour C>
+void clear_enemy_right(Piece_code captured, unsigned to) {
+    using E = Enemy_castling<C>;
+    if (captured != piece_rook) return;
+    if (to == E::queen_corner) bitboard.*E::long_right = 0;
+    if (to == E::king_corner) bitboard.*E::short_right = 0;
+}
+
+template <Colour C>
+void restore_enemy_right(Piece_code captured, unsigned to, const Undo_state& saved) {
+    using E = Enemy_castling<C>;
+    if (captured != piece_rook) return;
+    if (to == E::queen_corner) bitboard.*E::long_right = saved.*E::saved_long_right;
+    if (to == E::king_corner) bitboard.*E::short_right = saved.*E::saved_short_right;
+}
+
+template <Colour C>
+bool is_double_step(unsigned from, unsigned to) {
+    return static_cast<int>(to) - static_cast<int>(from) == 2 * Side<C>::forward;
+}
+
+template <Colour C>
+void make_move(Move_index index, std::uint8_t ply, const Move_list& list) {
+    using S = Side<C>;
+    using K = Castling<C>;
+    const Move_word m = list.move[index];
+    const unsigned from = from_square(m);
+    const unsigned to = to_square(m);
+    const Piece_code captured = captured_piece(m);
+    const Move_kind kind = move_kind(m);
+
+    Undo_state& saved = undo_state[ply];
+    saved.taking_passage_yes = bitboard.taking_passage_yes;
+    saved.taking_passage_x = bitboard.taking_passage_x;
+    saved.taking_passage_y = bitboard.taking_passage_y;
+    saved.castling_Q = bitboard.castling_Q;
+    saved.castling_K = bitboard.castling_K;
+    saved.castling_q = bitboard.castling_q;
+    saved.castling_k = bitboard.castling_k;
+
+    bitboard.taking_passage_yes = 0;
+    bitboard.colour_move = S::them;
+
+    switch (kind) {
+        case move_quiet:
+            move_piece<C>(from, to);
+            if (S::own_name()[to] == piece_pawn) {
+                if (is_double_step<C>(from, to)) {
+                    bitboard.taking_passage_yes = 1;
+                    bitboard.taking_passage_x = static_cast<std::uint8_t>(from & 7);
+                    bitboard.taking_passage_y =
+                        static_cast<std::uint8_t>((static_cast<int>(from) + S::forward) >> 3);
+                }
+            } else {
+                clear_own_rights<C>(from, to);
+            }
+            break;
+        case move_capture: {
+            const Piece_code t = take_victim<C>(to);
+            S::enemy_material() = wrap(S::enemy_material() - piece_value[t]);
+            move_piece<C>(from, to);
+            clear_own_rights<C>(from, to);
+            clear_enemy_right<C>(captured, to);
+            break;
+        }
+        case move_long_castling:
+            move_piece<C>(from, to);
+            move_rook<C>(K::queen_corner, K::long_rook_target);
+            bitboard.*K::long_right = 0;
+            bitboard.*K::short_right = 0;
+            break;
+        case move_short_castling:
+            move_piece<C>(from, to);
+            move_rook<C>(K::king_corner, K::short_rook_target);
+            bitboard.*K::long_right = 0;
+            bitboard.*K::short_right = 0;
+            break;
+        case move_taking_passage:
+            move_piece<C>(from, to);
+            take_victim<C>(static_cast<unsigned>(static_cast<int>(to) - S::forward));
+            S::enemy_material() = wrap(S::enemy_material() - piece_value[piece_pawn]);
+            break;
+        case move_promotion_knight:
+        case move_promotion_bishop:
+        case move_promotion_rook:
+        case move_promotion_queen: {
+            const auto promoted = static_cast<Piece_code>(kind - 10);
+            toggle_own<C>(from, S::own_name()[from]);
+            S::own_name()[from] = piece_none;
+            S::own_name()[to] = promoted;
+            toggle_own<C>(to, promoted);
+            S::own_material() = wrap(S::own_material() + piece_value[promoted] - piece_value[piece_pawn]);
+            break;
+        }
+        case move_capture_promotion_knight:
+        case move_capture_promotion_bishop:
+        case move_capture_promotion_rook:
+        case move_capture_promotion_queen: {
+            const Piece_code t = take_victim<C>(to);
+            S::enemy_material() = wrap(S::enemy_material() - piece_value[t]);
+            const auto promoted = static_cast<Piece_code>(kind - 20);
+            toggle_own<C>(from, S::own_name()[from]);
+            S::own_name()[from] = piece_none;
+            S::own_name()[to] = promoted;
+            toggle_own<C>(to, promoted);
+            S::own_material() = wrap(S::own_material() + piece_value[promoted] - piece_value[piece_pawn]);
+            clear_enemy_right<C>(captured, to);
+            break;
+        }
+        default:
+            return;
+    }
+    bitboard.all_piece = bitboard.all_white_piece | bitboard.all_black_piece;
+}
+
+// Takes a promoted piece off the to-square and puts the pawn back.
+template <Colour C>
+void unpromote(unsigned from, unsigned to) {
+    using S = Side<C>;
+    const Piece_code p = S::own_name()[to];
+    toggle_own<C>(to, p);
+    S::own_name()[to] = piece_none;
+    S::own_name()[from] = piece_pawn;
+    toggle_own<C>(from, piece_pawn);
+    S::own_material() = wrap(S::own_material() + piece_value[piece_pawn] - piece_value[p]);
+}
+
+template <Colour C>
+void unmake_move(Move_index index, std::uint8_t ply, const Move_list& list) {
+    using S = Side<C>;
+    using K = Castling<C>;
+    const Move_word m = list.move[index];
+    const unsigned from = from_square(m);
+    const unsigned to = to_square(m);
+    const Piece_code captured = captured_piece(m);
+    const Move_kind kind = move_kind(m);
+    const Undo_state& saved = undo_state[ply];
+
+    bitboard.taking_passage_yes = saved.taking_passage_yes;
+    bitboard.colour_move = S::us;
+
+    switch (kind) {
+        case move_quiet:
+            if (S::own_name()[to] == piece_pawn) {
+                if (is_double_step<C>(from, to)) {
+                    bitboard.taking_passage_x = saved.taking_passage_x;
+                    bitboard.taking_passage_y = saved.taking_passage_y;
+                }
+            } else {
+                restore_own_rights<C>(from, to, saved);
+            }
+            move_piece_back<C>(from, to);
+            break;
+        case move_capture:
+            restore_own_rights<C>(from, to, saved);
+            restore_enemy_right<C>(captured, to, saved);
+            move_piece_back<C>(from, to);
+            put_victim_back<C>(to, captured);
+            S::enemy_material() = wrap(S::enemy_material() + piece_value[captured]);
+            break;
+        case move_long_castling:
+            move_piece_back<C>(from, to);
+            move_rook<C>(K::long_rook_target, K::queen_corner);
+            bitboard.*K::long_right = saved.*K::saved_long_right;
+            bitboard.*K::short_right = saved.*K::saved_short_right;
+            break;
+        case move_short_castling:
+            move_piece_back<C>(from, to);
+            move_rook<C>(K::short_rook_target, K::king_corner);
+            bitboard.*K::long_right = saved.*K::saved_long_right;
+            bitboard.*K::short_right = saved.*K::saved_short_right;
+            break;
+        case move_taking_passage:
+            move_piece_back<C>(from, to);
+            put_victim_back<C>(static_cast<unsigned>(static_cast<int>(to) - S::forward), captured);
+            S::enemy_material() = wrap(S::enemy_material() + piece_value[piece_pawn]);
+            break;
+        case move_promotion_knight:
+        case move_promotion_bishop:
+        case move_promotion_rook:
+        case move_promotion_queen:
+            unpromote<C>(from, to);
+            break;
+        case move_capture_promotion_knight:
+        case move_capture_promotion_bishop:
+        case move_capture_promotion_rook:
+        case move_capture_promotion_queen:
+            restore_enemy_right<C>(captured, to, saved);
+            unpromote<C>(from, to);
+            put_victim_back<C>(to, captured);
+            S::enemy_material() = wrap(S::enemy_material() + piece_value[captured]);
+            break;
+        default:
+            return;
+    }
+    bitboard.all_piece = bitboard.all_white_piece | bitboard.all_black_piece;
+}
+
+}  // namespace
+
+void make_move_white(Move_index index, std::uint8_t ply, const Move_list& list) {
+    make_move<colour_white>(index, ply, list);
+}
+void make_move_black(Move_index index, std::uint8_t ply, const Move_list& list) {
+    make_move<colour_black>(index, ply, list);
+}
+void unmake_move_white(Move_index index, std::uint8_t ply, const Move_list& list) {
+    unmake_move<colour_white>(index, ply, list);
+}
+void unmake_move_black(Move_index index, std::uint8_t ply, const Move_list& list) {
+    unmake_move<colour_black>(index, ply, list);
+}
