@@ -76,8 +76,11 @@ def go(test, engine, position_line, go_line, timeout=120):
     return check_search(test, position_line, lines)
 
 
-def position_after(moves):
-    return "position startpos moves " + " ".join(moves) if moves else "position startpos"
+def with_moves(position_line, moves):
+    """The position line with moves played after it."""
+    if not moves:
+        return position_line
+    return position_line + (" " if " moves " in position_line else " moves ") + " ".join(moves)
 
 
 class GuiSession(unittest.TestCase):
@@ -86,16 +89,16 @@ class GuiSession(unittest.TestCase):
             start(engine)
             engine.send("ucinewgame")
             moves = []
-            clock = [30000, 30000]  # black, white; milliseconds as a GUI counts them
+            clock = [10000, 10000]  # black, white; milliseconds as a GUI counts them
             for ply in range(16):
-                position_line = position_after(moves)
+                position_line = with_moves("position startpos", moves)
                 if not Position.from_command(position_line).legal_moves():
                     break
                 search = go(self, engine, position_line,
                             "go wtime %d btime %d winc 100 binc 100" % (clock[1], clock[0]))
                 # The budget never ends the search before depth 4 is done.
                 self.assertGreaterEqual(len(search.iterations), 4)
-                clock[(ply + 1) % 2] -= 400
+                clock[(ply + 1) % 2] -= 200
                 moves.append(search.bestmove)
             engine.send("isready")
             self.assertEqual(engine.read_until("readyok "), ["readyok "])
@@ -234,10 +237,12 @@ class NoLimit(unittest.TestCase):
 
 
 class SelfPlay(unittest.TestCase):
-    OPENINGS = [
-        [],
-        ["e2e4", "c7c5"],
-        ["d2d4", "d7d5", "c2c4", "e7e6"],
+    # Start positions: the first two open normally, the last two end in mate.
+    GAMES = [
+        "position startpos",
+        "position startpos moves e2e4 c7c5",
+        "position fen 8/8/8/4k3/8/8/8/R3K3 w - - 0 1",
+        "position fen rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2",
     ]
     MOVE_CAP = 60  # plies
 
@@ -245,18 +250,27 @@ class SelfPlay(unittest.TestCase):
         with Engine() as black, Engine() as white:
             for engine in (black, white):
                 start(engine, hash_megabytes=4)
-            for opening in self.OPENINGS:
-                with self.subTest(opening=" ".join(opening)):
+            for game in self.GAMES:
+                with self.subTest(game=game):
                     for engine in (black, white):
                         engine.send("ucinewgame")
-                    moves = list(opening)
+                    moves = []
                     while len(moves) < self.MOVE_CAP:
-                        position_line = position_after(moves)
+                        position_line = with_moves(game, moves)
                         position = Position.from_command(position_line)
-                        if not position.legal_moves():
-                            break  # mate or stalemate
                         engine = white if position.side == "w" else black
+                        if not position.legal_moves():
+                            break
                         moves.append(go(self, engine, position_line, "go depth 3").bestmove)
+                    if len(moves) < self.MOVE_CAP and position.in_check():
+                        # The mated side's engine reports mate at distance 0 after depth 1.
+                        engine.send(position_line, "go depth 5")
+                        lines = engine.read_until(lambda line: line.startswith("bestmove"))
+                        iterations = [line for line in lines if line.startswith("info  nps ")]
+                        self.assertEqual(len(iterations), 1, lines)
+                        self.assertRegex(iterations[0], r" depth 1 seldepth 0 score mate 0 nodes 0 pv $")
+                    if game.startswith("position fen rnbqkbnr"):
+                        self.assertEqual(moves, ["d8h4"])
             for engine in (black, white):
                 engine.send("quit")
                 self.assertEqual(engine.wait(), 1)
