@@ -81,7 +81,6 @@ TEST(GenerateCaptures, EntriesKeysAndOrder) {
           {0x1ae4141, special_sort_key}}},
         {"black en passant onto e3", "4k3/8/8/8/3pP3/8/8/4K3 b - e3",
          {special(piece_pawn, move_taking_passage, "d4", "e3")}},
-        {"en passant does not wrap from the a-file", "4k3/8/8/P6p/8/8/8/4K3 w - h5", {}},
         {"en passant from the h-file", "4k3/8/8/6pP/8/8/8/4K3 w - g6",
          {special(piece_pawn, move_taking_passage, "h5", "g6")}},
         {"black promotions and capture promotions", "4k3/8/8/8/8/8/6p1/4K2R b - -",
@@ -102,6 +101,18 @@ TEST(GenerateCaptures, EntriesKeysAndOrder) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(captures_of(c.fen), c.expected);
     }
+}
+
+TEST(GenerateCaptures, PassantDoesNotWrapAroundTheBoard) {
+    // A target on h5 (only flags set by hand can give it) is sq + 7 from a5 but
+    // on the far side of the board; the bytes are trusted otherwise.
+    set_up_position("4k3/8/8/P6p/8/8/8/4K3 w - -");
+    bitboard.taking_passage_yes = 1;
+    bitboard.taking_passage_x = 7;
+    bitboard.taking_passage_y = 4;
+    Move_list list;
+    generate_captures_white(list);
+    EXPECT_EQ(list.end_moves, 0);
 }
 
 TEST(GenerateCaptures, HiddenVictimsStillLeavePassantAndPromotions) {

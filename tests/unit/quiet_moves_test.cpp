@@ -123,7 +123,6 @@ TEST(GenerateQuietMoves, CastlingConditions) {
         {"rook on f8 attacks f1", "4kr2/8/8/8/8/8/8/R3K2R w KQ -", true, false},
         {"no rights", "4k3/8/8/8/8/8/8/R3K2R w - -", false, false},
         {"only the queen-side right", "4k3/8/8/8/8/8/8/R3K2R w Q -", true, false},
-        {"a right without its rook is trusted", "4k3/8/8/8/8/8/8/R3K3 w KQ -", true, true},
         {"black free", "r3k2r/8/8/8/8/8/8/4K3 b kq -", true, true},
         {"black: white knight on d6 gives check", "r3k2r/8/3N4/8/8/8/8/4K3 b kq -",
          false, false},
@@ -154,6 +153,20 @@ TEST(GenerateQuietMoves, CastlingConditions) {
         EXPECT_EQ(found_long, c.long_castling);
         EXPECT_EQ(found_short, c.short_castling);
     }
+}
+
+TEST(GenerateQuietMoves, CastlingTrustsTheRights) {
+    History_guard history;
+    // Neither the rook on h1 nor the king on e1 is looked at; only flags set by
+    // hand can give such a right.
+    set_up_position("4k3/8/8/8/8/8/8/R2K4 w - -");
+    bitboard.castling_K = 1;
+    Move_list list;
+    generate_captures_white(list);
+    generate_quiet_moves_white(list);
+    EXPECT_EQ(quiet_texts(list, 6), "d1c1 d1e1 d1c2 d1d2 d1e2 O-O");
+    EXPECT_EQ(list.move[5], 0x6180100 + (3 << 12));  // from the king's own square
+    EXPECT_EQ(list.sort_key[5], special_sort_key);
 }
 
 TEST(GenerateQuietMoves, CastlingFollowsTheKingSteps) {
