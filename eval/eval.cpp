@@ -14,8 +14,6 @@ constexpr std::int32_t queen_side_rook_penalty = 640;
 constexpr std::int32_t free_file_bonus = 320;
 constexpr std::int32_t doubled_pawn_penalty = 158;
 
-constexpr Square_set file_a = 0x0101010101010101ULL;
-
 enum : int { a1 = 0, b1, c1, d1, e1, f1, g1, h1 };
 
 template <Colour C>
@@ -88,12 +86,14 @@ std::int32_t pawn_terms(const Square_table& table) {
     const Square_set own = Side<C>::own_piece()[piece_pawn];
     const Square_set enemy = Side<C>::enemy_piece()[piece_pawn];
     std::int32_t term = 0;
+    Square_set doubled_files = 0;  // bit f: file f holds more than one own pawn
     for (Square_set set = own; set; set &= set - 1) {
         const int square = bit_scan_forward(set);
+        const int file = square & 7;
         term += table[square];
+        if (T::front_span[square] & own) doubled_files |= Square_set{1} << file;
         if (T::front_span[square] & enemy) continue;
         term += free_file_bonus;
-        const int file = square & 7;
         int free_files = 0;
         if (file == 0) {
             ++free_files;
@@ -109,11 +109,7 @@ std::int32_t pawn_terms(const Square_table& table) {
         }
         if (free_files == 2) term += T::passed_bonus[square];
     }
-    for (int file = 0; file < 8; ++file) {
-        const Square_set on_file = own & (file_a << file);
-        if (on_file & (on_file - 1)) term -= doubled_pawn_penalty;
-    }
-    return term;
+    return term - doubled_pawn_penalty * pop_count(doubled_files);
 }
 
 }  // namespace
