@@ -1,0 +1,70 @@
+// Setting up a position and the search state as "go" does, for the search tests.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include "board/attacks.h"
+#include "board/board.h"
+#include "board/fen.h"
+#include "board/keys.h"
+#include "search/game_history.h"
+#include "search/node_search.h"
+#include "search/ordering.h"
+#include "search/poll.h"
+#include "search/pruning.h"
+#include "search/pv.h"
+#include "search/root.h"
+#include "search/table.h"
+
+// Sets up the FEN with a fresh, empty table and cleared search tables; the
+// position is the whole game (game_ply 0) unless the test says otherwise.
+inline void set_up_search(const std::string& fen) {
+    static const bool keys_ready = [] {
+        init_attack_tables();
+        init_zobrist_keys();
+        return true;
+    }();
+    (void)keys_ready;
+    hash_table.init_hash_moves();
+    hash_age = 0;
+    hash_table.step_age();
+
+    clear_board();
+    parse_fen("position fen " + fen);
+    count_material();
+    bitboard.hash_key = compute_hash_key();
+
+    search_hash_path[0] = bitboard.hash_key;
+    for (unsigned i = 1; i <= max_ply; ++i) search_hash_path[i] = i;
+    game_ply = 0;
+    game_hash_history[0] = bitboard.hash_key;
+    poll_counter = 0;
+    stop_search = 0;
+    time_hard_limit = -15.0;
+    std::fill(&history_white[0][0], &history_white[0][0] + 7 * 64, 0);
+    std::fill(&history_black[0][0], &history_black[0][0] + 7 * 64, 0);
+    std::fill(killer_1, killer_1 + max_ply + 1, 0);
+    std::fill(killer_2, killer_2 + max_ply + 1, 0);
+    nodes = 0;
+    root_moves = 0;
+    null_move_allowed = 1;
+}
+
+inline const Hash_move& table_entry(std::uint64_t key) {
+    return hash_table.p_hash_moves[static_cast<std::uint32_t>(key) & hash_mask];
+}
+
+// Every field of the board record, padding left out.
+inline bool board_equals(const Chess_board& a, const Chess_board& b) {
+    constexpr std::size_t used = offsetof(Chess_board, value_black_material) + 2;
+    return std::memcmp(&a, &b, used) == 0;
+}
+
+// "e2e4" as the squares of a move word.
+inline bool move_is(Move_word move, const std::string& text) {
+    const auto square = [&](std::size_t at) { return (text[at + 1] - '1') * 8 + (text[at] - 'a'); };
+    return from_square(move) == square(0) && to_square(move) == square(2);
+}
