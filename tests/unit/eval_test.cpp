@@ -28,13 +28,14 @@ void set_up(const std::string& fen, std::uint16_t white_material, std::uint16_t 
     bitboard.value_black_material = black_material;
 }
 
-// Colour-swapped vertical mirror of the position.
+// The set with its ranks reversed (rank r to rank 9 - r).
 Square_set mirrored(Square_set set) {
     Square_set result = 0;
     for (int rank = 0; rank < 8; ++rank) result |= ((set >> (8 * rank)) & 0xff) << (8 * (7 - rank));
     return result;
 }
 
+// Turns the position into its colour-swapped vertical mirror.
 void flip_colours() {
     const Chess_board original = bitboard;
     for (int p = 0; p < 7; ++p) {
