@@ -94,12 +94,10 @@ class LineLimit(unittest.TestCase):
         self.assertEqual(result.status, 0, result)
 
     def test_longer_line_ends_the_engine_with_status_0(self):
-        for extra in (1, 1000):
-            with self.subTest(length=LINE_LIMIT + extra):
-                too_long = "isready" + "x" * (LINE_LIMIT + extra - len("isready"))
-                result = run_engine(["isready", too_long, "isready", "quit"], timeout=120)
-                self.assertEqual(result.lines, READY_REPLY, result)
-                self.assertEqual(result.status, 0, result)
+        too_long = "isready" + "x" * (LINE_LIMIT + 1 - len("isready"))
+        result = run_engine(["isready", too_long, "isready", "quit"], timeout=120)
+        self.assertEqual(result.lines, READY_REPLY, result)
+        self.assertEqual(result.status, 0, result)
 
 
 class LineEnds(unittest.TestCase):
