@@ -3,13 +3,12 @@
 #include <cstdint>
 
 #include "board/board.h"
-#include "board/captures.h"
 #include "board/colour_traits.h"
-#include "board/make_unmake.h"
 #include "eval/eval.h"
 #include "search/ordering.h"
 #include "search/pv.h"
 #include "search/score.h"
+#include "search/search_side.h"
 
 namespace {
 
@@ -17,51 +16,25 @@ constexpr std::int32_t mate_ply_step = 1000;
 
 // Delta pruning: the deeper the stand-pat score lies outside the bound, the more
 // enemy piece classes are hidden from the capture generator (cumulatively).
+// A level's margin is the value of its class plus 200: 300, 623, 850, 1468.
 struct Hiding_level {
-    std::int32_t margin;  // piece value + 200
     Piece_code first;
     Piece_code last;
 };
 constexpr Hiding_level hiding_levels[] = {
-    {300, piece_pawn, piece_pawn},
-    {623, piece_knight, piece_bishop},
-    {850, piece_rook, piece_rook},
-    {1468, piece_queen, piece_queen},
+    {piece_pawn, piece_pawn},
+    {piece_knight, piece_bishop},
+    {piece_rook, piece_rook},
+    {piece_queen, piece_queen},
 };
-
-template <Colour C>
-struct Quiescence_side;
-
-template <>
-struct Quiescence_side<colour_white> {
-    static void generate(Move_list& list) { generate_captures_white(list); }
-    static void make(Move_index i, std::uint8_t ply, const Move_list& list) { make_move_white(i, ply, list); }
-    static void unmake(Move_index i, std::uint8_t ply, const Move_list& list) { unmake_move_white(i, ply, list); }
-    static std::int32_t child(std::int32_t alpha, std::int32_t beta, std::uint8_t ply, std::uint8_t pv_node) {
-        return quiescence_black(alpha, beta, ply, pv_node);
-    }
-    // White maximises: "a better than b".
-    static bool better(std::int64_t a, std::int64_t b) { return a > b; }
-    static constexpr int sign = 1;
-};
-
-template <>
-struct Quiescence_side<colour_black> {
-    static void generate(Move_list& list) { generate_captures_black(list); }
-    static void make(Move_index i, std::uint8_t ply, const Move_list& list) { make_move_black(i, ply, list); }
-    static void unmake(Move_index i, std::uint8_t ply, const Move_list& list) { unmake_move_black(i, ply, list); }
-    static std::int32_t child(std::int32_t alpha, std::int32_t beta, std::uint8_t ply, std::uint8_t pv_node) {
-        return quiescence_white(alpha, beta, ply, pv_node);
-    }
-    static bool better(std::int64_t a, std::int64_t b) { return a < b; }
-    static constexpr int sign = -1;
-};
+constexpr std::int32_t delta_margin_extra = 200;
 
 // White raises alpha and cuts at beta; black lowers beta and cuts at alpha.
 template <Colour C>
 std::int32_t quiescence(std::int32_t alpha, std::int32_t beta, std::uint8_t ply, std::uint8_t pv_node) {
-    using Q = Quiescence_side<C>;
+    using Q = Search_side<C>;
     using S = Side<C>;
+    using Child = Search_side<Q::them>;
     std::int32_t& own_bound = C == colour_white ? alpha : beta;  // the bound this side improves
     const std::int32_t cut_bound = C == colour_white ? beta : alpha;
 
@@ -85,31 +58,32 @@ std::int32_t quiescence(std::int32_t alpha, std::int32_t beta, std::uint8_t ply,
     const Square_set saved_enemy = S::enemy_all();
     std::int32_t best = stand;
     for (const Hiding_level& level : hiding_levels) {
+        const std::int32_t margin = piece_value[level.first] + delta_margin_extra;
         // Wide arithmetic: the bound may lie anywhere.
-        const std::int64_t limit = static_cast<std::int64_t>(own_bound) - Q::sign * level.margin;
-        if (!Q::better(limit, stand)) break;
+        const std::int64_t limit = static_cast<std::int64_t>(own_bound) - Q::sign * margin;
+        if (Q::sign * (limit - stand) <= 0) break;  // stand not strictly beyond the limit
         for (Piece_code p = level.first; p <= level.last; ++p) S::enemy_all() ^= S::enemy_piece()[p];
-        best = stand + Q::sign * level.margin;
+        best = stand + Q::sign * margin;
     }
 
     Move_list list;
-    Q::generate(list);
+    Q::generate_captures(list);
     const Move_index n = list.end_captures;
     if (n > 0) sort_moves(list, 0, n);
     S::enemy_all() = saved_enemy;
 
     PV_line local;
     for (Move_index i = 0; i < n; ++i) {
-        Q::make(i, ply, list);
+        Q::make_move(i, ply, list);
         if (pv_node) current_line.move[ply] = list.move[i];
         if (captured_piece(list.move[i]) == piece_king) {
             const std::int32_t score = Q::sign * (score_mate - mate_ply_step * ply);
-            Q::unmake(i, ply, list);
+            Q::unmake_move(i, ply, list);
             if (pv_node) save_pv_line(ply, score);
             return score;
         }
-        const std::int32_t v = Q::child(alpha, beta, static_cast<std::uint8_t>(ply + 1), pv_node);
-        Q::unmake(i, ply, list);
+        const std::int32_t v = Child::quiescence(alpha, beta, static_cast<std::uint8_t>(ply + 1), pv_node);
+        Q::unmake_move(i, ply, list);
         if (Q::better(v, best)) {
             if (Q::better(v, own_bound)) {
                 if (!Q::better(cut_bound, v)) return v;
