@@ -1,0 +1,105 @@
+"""Input read by the search itself: "stop", "quit" and "isready" during a search."""
+
+import re
+import unittest
+
+from engine_driver import Engine, run_engine
+
+QUIT_MESSAGE = "Tarsk: quit command. I am terminated."
+WARNING = "WARNING ! Unknown command"
+SEARCH_TIMEOUT = 120.0  # emulators are slow; a long search is cut short by the test itself
+
+
+def start_long_search(engine, fen_line="position startpos"):
+    """Starts an infinite search and waits until it is well under way (depth 6 done)."""
+    engine.send("uci", fen_line, "go infinite")
+    engine.read_until("uciok ")
+    return engine.read_until(lambda line: re.match(r"info  nps \d+ depth 6 ", line) is not None,
+                             timeout=SEARCH_TIMEOUT)
+
+
+def first_pv_move(line):
+    match = re.search(r" pv (\S+)", line)
+    return match.group(1) if match else None
+
+
+class StopDuringSearch(unittest.TestCase):
+    def test_stop_ends_the_search_with_a_searched_move(self):
+        with Engine() as engine:
+            start_long_search(engine)
+            engine.send("stop")
+            lines = engine.read_until(lambda line: line.startswith("bestmove "),
+                                      timeout=SEARCH_TIMEOUT)
+            self.assertFalse([line for line in lines if line.startswith("ERROR")], lines)
+            # Root moves searched after the stop write no line and never become best,
+            # so the answer is the move of the last progress line.
+            progress = [line for line in lines if line.startswith("info  depth ")]
+            self.assertTrue(progress, lines)
+            self.assertEqual(lines[-1], "bestmove " + first_pv_move(progress[-1]), lines[-10:])
+            # The command loop reads on as before, and "stop" has been used up.
+            engine.send("isready")
+            self.assertEqual(engine.read_until("readyok "), ["readyok "])
+            engine.close_stdin()
+            rest = engine.read_all()
+            self.assertNotIn(WARNING, rest)
+            self.assertEqual(engine.wait(), 0)
+
+    def test_stop_in_the_same_write_as_go_is_seen_by_the_first_poll(self):
+        result = run_engine(["uci", "position startpos", "go infinite", "stop"],
+                            timeout=SEARCH_TIMEOUT)
+        self.assertEqual(result.status, 0, result)
+        best = [line for line in result.lines if line.startswith("bestmove ")]
+        self.assertEqual(len(best), 1, result)
+        self.assertNotIn(WARNING, result.lines, result)
+
+    def test_a_search_too_short_to_poll_leaves_stop_to_the_command_loop(self):
+        result = run_engine(["uci", "position startpos", "go depth 2", "stop"])
+        self.assertEqual(result.status, 0, result)
+        self.assertTrue(result.lines[-2].startswith("bestmove "), result)
+        self.assertEqual(result.lines[-1], WARNING, result)
+
+    def test_lines_that_only_resemble_stop_are_dropped(self):
+        with Engine() as engine:
+            start_long_search(engine)
+            engine.send("stop ", "STOP", "stopp", "go depth 1", "position fen 8/8/8/8/8/8/8/K6k w")
+            engine.send("stop")
+            lines = engine.read_until(lambda line: line.startswith("bestmove "),
+                                      timeout=SEARCH_TIMEOUT)
+            # Still the start position: the dropped "position" line changed nothing.
+            self.assertIn(lines[-1].split()[1][:2], {"a2", "b2", "c2", "d2", "e2", "f2", "g2",
+                                                     "h2", "b1", "g1"}, lines[-3:])
+            self.assertFalse([line for line in lines if line.startswith(("WARNING", "readyok"))],
+                             lines)
+
+
+class QuitDuringSearch(unittest.TestCase):
+    def test_quit_ends_the_program_with_its_message_and_status_1(self):
+        with Engine() as engine:
+            start_long_search(engine)
+            engine.send("quit")
+            self.assertEqual(engine.wait(timeout=SEARCH_TIMEOUT), 1)
+            rest = engine.read_all()
+            self.assertEqual(rest[-1], QUIT_MESSAGE, rest[-5:])
+            self.assertFalse([line for line in rest if line.startswith("bestmove")], rest)
+
+
+class IsreadyDuringSearch(unittest.TestCase):
+    def test_isready_is_answered_and_the_search_goes_on(self):
+        with Engine() as engine:
+            start_long_search(engine)
+            engine.send("isready")
+            lines = engine.read_until("readyok ", timeout=SEARCH_TIMEOUT)
+            self.assertFalse([line for line in lines if line.startswith("bestmove")], lines)
+            self.assertEqual(engine.read_line(), "")
+            # The search is still running: it reports a further iteration, then stops on request.
+            more = engine.read_until(lambda line: line.startswith("info  nps"),
+                                     timeout=SEARCH_TIMEOUT)
+            self.assertFalse([line for line in more if line.startswith("bestmove")], more)
+            engine.send("stop")
+            engine.read_until(lambda line: line.startswith("bestmove "), timeout=SEARCH_TIMEOUT)
+            engine.close_stdin()
+            self.assertEqual(engine.wait(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
