@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#if defined(__linux__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#include <sys/resource.h>
+#define TABLE_TEST_LIMITS_MEMORY 1
+#endif
+
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -309,6 +314,20 @@ TEST(TableFailure, OperationsWithoutATableExit) {
     EXPECT_EXITS_WITH_MESSAGE(hash_table.set_hash_size(4),
                               "^\xee\xf1\xe2\xee\xe1\xee\xe6\xe4\xe0\xf2\xfc \xed\xe5\xf7\xe5\xe3\xee ");
 }
+
+#ifdef TABLE_TEST_LIMITS_MEMORY
+TEST(TableFailure, FailedAllocationExits) {
+    hash_table.init_hash_moves();
+    // The child may not grow past 600 MiB, so the largest table (800 MiB) cannot be had.
+    const auto limit_memory = [] {
+        const rlimit limit{600u << 20, 600u << 20};
+        setrlimit(RLIMIT_AS, &limit);
+    };
+    EXPECT_EXITS_WITH_MESSAGE((limit_memory(), hash_table.set_hash_size(1024)),
+                              "^\xef\xe0\xec\xff\xf2\xe8 \xed\xe5\xf2 ");
+    hash_table.free_hash_moves();
+}
+#endif
 
 #endif
 
