@@ -2,6 +2,7 @@
 
 #include "board/attacks.h"
 #include "board/colour_traits.h"
+#include "board/list_append.h"
 
 namespace {
 
@@ -23,33 +24,23 @@ struct Pawn_capture_traits<colour_black> {
     static const Square_set* captures() { return pawn_captures_black; }
 };
 
-// Appends one entry unless the list is full.
-inline void add(Move_list& list, unsigned& i, Move_word move, std::int32_t key) {
-    if (i < max_moves) {
-        list.move[i] = move;
-        list.sort_key[i] = key;
-        ++i;
-    }
-}
-
 // The four promotions to one target: queen, rook, bishop, knight.
-inline void add_promotions(Move_list& list, unsigned& i, unsigned victim, Move_kind queen_kind,
-                           unsigned from, unsigned to) {
+inline void add_promotions(Move_list& list, unsigned& i, unsigned victim, Move_kind queen_kind, unsigned from,
+                           unsigned to) {
     for (unsigned step = 0; step < 4; ++step)
-        add(list, i, make_move_word(victim, queen_kind - step, from, to, piece_pawn),
-            special_sort_key);
+        append_move(list, i, make_move_word(victim, queen_kind - step, from, to, piece_pawn),
+                    special_sort_key);
 }
 
 template <Colour C>
-void add_piece_captures(Move_list& list, unsigned& i, Square_set targets, unsigned from,
-                        Piece_code mover) {
+void add_piece_captures(Move_list& list, unsigned& i, Square_set targets, unsigned from, Piece_code mover) {
     const std::uint8_t* victims = Side<C>::enemy_name();
     while (targets) {
         const unsigned to = static_cast<unsigned>(bit_scan_forward(targets));
         targets &= targets - 1;
         const unsigned v = victims[to];
-        add(list, i, make_move_word(v, move_capture, from, to, mover),
-            static_cast<std::int32_t>(10 * v) - mover);
+        append_move(list, i, make_move_word(v, move_capture, from, to, mover),
+                    static_cast<std::int32_t>(10 * v) - mover);
     }
 }
 
@@ -78,14 +69,13 @@ void generate_pawn_captures(Move_list& list, unsigned& i) {
         }
         add_piece_captures<C>(list, i, targets, sq, piece_pawn);
         if (bitboard.taking_passage_yes && (sq >> 3) == P::passant_rank) {
-            const unsigned t =
-                (bitboard.taking_passage_x + 8u * bitboard.taking_passage_y) & 255u;
+            const unsigned t = (bitboard.taking_passage_x + 8u * bitboard.taking_passage_y) & 255u;
             const unsigned file = sq & 7;
             const unsigned ahead = static_cast<unsigned>(static_cast<int>(sq) + S::forward);
             if ((t == ahead + 1 && file != 7) || (t == ahead - 1 && file != 0)) {
                 const unsigned behind = static_cast<unsigned>(static_cast<int>(t) - S::forward);
-                add(list, i, make_move_word(victims[behind], move_taking_passage, sq, t, piece_pawn),
-                    special_sort_key);
+                append_move(list, i, make_move_word(victims[behind], move_taking_passage, sq, t, piece_pawn),
+                            special_sort_key);
             }
         }
     }
@@ -107,8 +97,7 @@ void generate_captures(Move_list& list) {
     }
     for (Square_set set = own[piece_bishop]; set; set &= set - 1) {
         const auto sq = static_cast<std::uint8_t>(bit_scan_forward(set));
-        add_piece_captures<C>(list, i, bishop_attacks_from(sq, occupied) & enemies, sq,
-                              piece_bishop);
+        add_piece_captures<C>(list, i, bishop_attacks_from(sq, occupied) & enemies, sq, piece_bishop);
     }
     for (Square_set set = own[piece_rook]; set; set &= set - 1) {
         const auto sq = static_cast<std::uint8_t>(bit_scan_forward(set));

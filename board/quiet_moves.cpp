@@ -4,6 +4,7 @@
 #include "board/castling.h"
 #include "board/colour_traits.h"
 #include "board/king_attacked.h"
+#include "board/list_append.h"
 #include "search/ordering.h"
 
 namespace {
@@ -35,14 +36,6 @@ struct Quiet_traits<colour_black> {
     static std::int32_t (&history())[7][64] { return history_black; }
 };
 
-inline void add(Move_list& list, unsigned& i, Move_word move, std::int32_t key) {
-    if (i < max_moves) {
-        list.move[i] = move;
-        list.sort_key[i] = key;
-        ++i;
-    }
-}
-
 // Every target in ascending order, keyed by the mover's history score.
 template <Colour C>
 void add_quiet(Move_list& list, unsigned& i, Square_set targets, unsigned from, Piece_code mover) {
@@ -50,10 +43,12 @@ void add_quiet(Move_list& list, unsigned& i, Square_set targets, unsigned from, 
     while (targets) {
         const unsigned to = static_cast<unsigned>(bit_scan_forward(targets));
         targets &= targets - 1;
-        add(list, i, make_move_word(piece_none, move_quiet, from, to, mover), history[to]);
+        append_move(list, i, make_move_word(piece_none, move_quiet, from, to, mover), history[to]);
     }
 }
 
+// The right, empty squares between king and rook, and no attack on the squares
+// the king stands on, passes over and lands on (c, d, e long; e, f, g short).
 template <Colour C>
 void add_castling(Move_list& list, unsigned& i, unsigned king) {
     using K = Castling<C>;
@@ -61,13 +56,13 @@ void add_castling(Move_list& list, unsigned& i, unsigned king) {
     const Square_set occupied = bitboard.all_piece;
     if (bitboard.*K::long_right && !(occupied & K::long_between) && !Q::attacked(K::long_target) &&
         !Q::attacked(K::long_rook_target) && !Q::attacked(K::king_square))
-        add(list, i, make_move_word(piece_none, move_long_castling, king, K::long_target, piece_king),
-            special_sort_key);
+        append_move(list, i, make_move_word(piece_none, move_long_castling, king, K::long_target, piece_king),
+                    special_sort_key);
     if (bitboard.*K::short_right && !(occupied & K::short_between) && !Q::attacked(K::king_square) &&
         !Q::attacked(K::short_rook_target) && !Q::attacked(K::short_target))
-        add(list, i,
-            make_move_word(piece_none, move_short_castling, king, K::short_target, piece_king),
-            special_sort_key);
+        append_move(list, i,
+                    make_move_word(piece_none, move_short_castling, king, K::short_target, piece_king),
+                    special_sort_key);
 }
 
 template <Colour C>
@@ -106,8 +101,7 @@ void generate_quiet_moves(Move_list& list) {
         const unsigned sq = static_cast<unsigned>(bit_scan_forward(set));
         const Square_set pawn = square_bit[sq];
         const Square_set single = Q::push(pawn) & empty;
-        const Square_set twice =
-            (pawn & Q::double_push_rank) ? Q::push(single) & empty : Square_set{0};
+        const Square_set twice = (pawn & Q::double_push_rank) ? Q::push(single) & empty : Square_set{0};
         add_quiet<C>(list, i, (single | twice) & ~Q::last_rank, sq, piece_pawn);
     }
 

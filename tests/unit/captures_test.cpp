@@ -67,21 +67,22 @@ struct Capture_case {
 TEST(GenerateCaptures, EntriesKeysAndOrder) {
     const Capture_case cases[] = {
         {"start position", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", {}},
-        {"1. e4 d5", "rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR w KQkq d6",
-         {{0x18dc081, 9}}},
-        {"promotions ahead, then to each target",
-         "3r1r1k/4P3/8/8/8/8/8/4K3 w - -",
+        {"1. e4 d5", "rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR w KQkq d6", {{0x18dc081, 9}}},
+        {"promotions ahead, then to each target", "3r1r1k/4P3/8/8/8/8/8/4K3 w - -",
          join({promotions(0, "e7", "e8"), promotions(piece_rook, "e7", "d8"),
                promotions(piece_rook, "e7", "f8")})},
         {"blocked promotion square", "3rnr1k/4P3/8/8/8/8/8/4K3 w - -",
          join({promotions(piece_rook, "e7", "d8"), promotions(piece_rook, "e7", "f8")})},
         {"en passant behind each pawn's own captures",
          "4k3/8/1n6/2PpP3/8/8/8/4K3 w - d6",
-         {capture(piece_knight, piece_pawn, "c5", "b6"), special(piece_pawn, move_taking_passage, "c5", "d6"),
+         {capture(piece_knight, piece_pawn, "c5", "b6"),
+          special(piece_pawn, move_taking_passage, "c5", "d6"),
           {0x1ae4141, special_sort_key}}},
-        {"black en passant onto e3", "4k3/8/8/8/3pP3/8/8/4K3 b - e3",
+        {"black en passant onto e3",
+         "4k3/8/8/8/3pP3/8/8/4K3 b - e3",
          {special(piece_pawn, move_taking_passage, "d4", "e3")}},
-        {"en passant from the h-file", "4k3/8/8/6pP/8/8/8/4K3 w - g6",
+        {"en passant from the h-file",
+         "4k3/8/8/6pP/8/8/8/4K3 w - g6",
          {special(piece_pawn, move_taking_passage, "h5", "g6")}},
         {"black promotions and capture promotions", "4k3/8/8/8/8/8/6p1/4K2R b - -",
          join({promotions(0, "g2", "g1"), promotions(piece_rook, "g2", "h1")})},
@@ -92,7 +93,8 @@ TEST(GenerateCaptures, EntriesKeysAndOrder) {
           capture(piece_rook, piece_bishop, "c2", "d1"), capture(piece_knight, piece_bishop, "c2", "b3"),
           capture(piece_pawn, piece_rook, "e2", "e5"), capture(piece_knight, piece_queen, "d3", "b3"),
           capture(piece_pawn, piece_king, "d4", "c5"), capture(piece_pawn, piece_king, "d4", "e5")}},
-        {"only the lower of two kings", "4k3/8/8/8/8/8/1p1p4/2K1K3 w - -",
+        {"only the lower of two kings",
+         "4k3/8/8/8/8/8/1p1p4/2K1K3 w - -",
          {capture(piece_pawn, piece_king, "c1", "b2"), capture(piece_pawn, piece_king, "c1", "d2")}},
         {"a white set-up pawn on rank 8 captures nothing", "P1n1k3/8/8/8/8/8/8/4K3 w - -", {}},
         {"black set-up pawn on rank 8 captures nothing", "1p2k3/P1P5/8/8/8/8/8/4K3 b - -", {}},
@@ -123,7 +125,8 @@ TEST(GenerateCaptures, HiddenVictimsStillLeavePassantAndPromotions) {
     bitboard.all_black_piece |= bitboard.black_piece[piece_pawn];
     std::vector<Entry> entries;
     for (unsigned i = 0; i < list.end_moves; ++i) entries.push_back({list.move[i], list.sort_key[i]});
-    EXPECT_EQ(entries, join({{special(piece_pawn, move_taking_passage, "e5", "d6")}, promotions(0, "b7", "b8")}));
+    EXPECT_EQ(entries,
+              join({{special(piece_pawn, move_taking_passage, "e5", "d6")}, promotions(0, "b7", "b8")}));
 }
 
 }  // namespace

@@ -91,9 +91,10 @@ TEST(MakeUnmake, EveryMoveKindAndUnmakeRestoresTheBoard) {
     const Make_case cases[] = {
         {"double step sets en passant", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "e2", "e4",
          move_quiet, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3", 0, 0},
-        {"black double step", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3", "c7", "c5", move_quiet,
-         "rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w KQkq c6", 0, 0},
-        {"single step", "4k3/8/8/8/8/8/4P3/4K3 w - -", "e2", "e3", move_quiet, "4k3/8/8/8/8/4P3/8/4K3 b - -", 0, 0},
+        {"black double step", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3", "c7", "c5",
+         move_quiet, "rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w KQkq c6", 0, 0},
+        {"single step", "4k3/8/8/8/8/8/4P3/4K3 w - -", "e2", "e3", move_quiet, "4k3/8/8/8/8/4P3/8/4K3 b - -",
+         0, 0},
         {"king step clears both own rights", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1", "f1", move_quiet,
          "r3k2r/8/8/8/8/8/8/R4K1R b kq -", 0, 0},
         {"rook leaving a1", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "a1", "a4", move_quiet,
@@ -104,8 +105,8 @@ TEST(MakeUnmake, EveryMoveKindAndUnmakeRestoresTheBoard) {
          "4k3/8/8/1R6/8/8/8/4K2R b K -", 0, 0},
         {"rook back on its corner gets no right", "4k3/8/8/8/R7/8/8/4K3 w - -", "a4", "a1", move_quiet,
          "4k3/8/8/8/8/8/8/R3K3 b - -", 0, 0},
-        {"capture", "4k3/8/8/3p4/4P3/8/8/4K3 w - -", "e4", "d5", move_capture, "4k3/8/8/3P4/8/8/8/4K3 b - -", 0,
-         -100},
+        {"capture", "4k3/8/8/3p4/4P3/8/8/4K3 w - -", "e4", "d5", move_capture, "4k3/8/8/3P4/8/8/8/4K3 b - -",
+         0, -100},
         {"capture of a rook on h8", "4k2r/6B1/8/8/8/8/8/4K3 w k -", "g7", "h8", move_capture,
          "4k2B/8/8/8/8/8/8/4K3 b - -", 0, -650},
         {"capture of a bishop on h8", "4k2b/6B1/8/8/8/8/8/4K3 w k -", "g7", "h8", move_capture,
@@ -153,8 +154,10 @@ TEST(MakeUnmake, EveryMoveKindAndUnmakeRestoresTheBoard) {
         ASSERT_LT(i, list.end_moves);
         make(i, 7, list, mover);
         EXPECT_EQ(bitboard.hash_key, before.hash_key);
-        EXPECT_EQ(bitboard.value_white_material, static_cast<std::uint16_t>(before.value_white_material + c.white_change));
-        EXPECT_EQ(bitboard.value_black_material, static_cast<std::uint16_t>(before.value_black_material + c.black_change));
+        EXPECT_EQ(bitboard.value_white_material,
+                  static_cast<std::uint16_t>(before.value_white_material + c.white_change));
+        EXPECT_EQ(bitboard.value_black_material,
+                  static_cast<std::uint16_t>(before.value_black_material + c.black_change));
         expect_position(c.after);
         unmake(i, 7, list, mover);
         EXPECT_TRUE(boards_equal(bitboard, before));

@@ -26,7 +26,9 @@ struct Perft_side<colour_white> {
         generate_quiet_moves_white(list);
     }
     static void make(Move_index i, std::uint8_t ply, const Move_list& list) { make_move_white(i, ply, list); }
-    static void unmake(Move_index i, std::uint8_t ply, const Move_list& list) { unmake_move_white(i, ply, list); }
+    static void unmake(Move_index i, std::uint8_t ply, const Move_list& list) {
+        unmake_move_white(i, ply, list);
+    }
     static bool own_king_attacked() { return white_king_attacked() != 0; }
 };
 
@@ -38,7 +40,9 @@ struct Perft_side<colour_black> {
         generate_quiet_moves_black(list);
     }
     static void make(Move_index i, std::uint8_t ply, const Move_list& list) { make_move_black(i, ply, list); }
-    static void unmake(Move_index i, std::uint8_t ply, const Move_list& list) { unmake_move_black(i, ply, list); }
+    static void unmake(Move_index i, std::uint8_t ply, const Move_list& list) {
+        unmake_move_black(i, ply, list);
+    }
     static bool own_king_attacked() { return black_king_attacked() != 0; }
 };
 
@@ -59,7 +63,8 @@ std::uint64_t perft_node(unsigned depth, std::uint8_t ply, Perft_faults* faults)
                 update_hash_key(i, list, saved);
                 if (bitboard.hash_key != compute_hash_key()) ++faults->key;
             }
-            leaves += depth <= 1 ? 1 : perft_node<P::them>(depth - 1, static_cast<std::uint8_t>(ply + 1), faults);
+            leaves +=
+                depth <= 1 ? 1 : perft_node<P::them>(depth - 1, static_cast<std::uint8_t>(ply + 1), faults);
         }
         P::unmake(i, ply, list);
         bitboard.hash_key = key;
@@ -72,7 +77,8 @@ std::uint64_t perft_node(unsigned depth, std::uint8_t ply, Perft_faults* faults)
 
 bool boards_equal(const Chess_board& a, const Chess_board& b) {
     // The fields end at the last material sum; only padding follows.
-    constexpr std::size_t field_bytes = offsetof(Chess_board, value_black_material) + sizeof a.value_black_material;
+    constexpr std::size_t field_bytes =
+        offsetof(Chess_board, value_black_material) + sizeof a.value_black_material;
     return std::memcmp(&a, &b, field_bytes) == 0;
 }
 

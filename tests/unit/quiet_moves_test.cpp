@@ -75,11 +75,13 @@ TEST(GenerateQuietMoves, OrderOfTheQuietSection) {
          "b8a6 b8c6 g8f6 g8h6 a7a5 a7a6 b7b5 b7b6 c7c5 c7c6 d7d5 d7d6 e7e5 e7e6 f7f5 f7f6 g7g5 g7g6 "
          "h7h5 h7h6"},
         // King, castling, then queens, rooks, bishops, knights, pawns.
-        {"4k3/8/8/8/8/8/3P4/R3KB1R w KQ -", "e1d1 e1e2 e1f2 O-O-O a1b1 a1c1 a1d1 a1a2 a1a3 a1a4 a1a5 "
-                                            "a1a6 a1a7 a1a8 h1g1 h1h2 h1h3 h1h4 h1h5 h1h6 h1h7 h1h8 "
-                                            "f1e2 f1g2 f1d3 f1h3 f1c4 f1b5 f1a6 d2d3 d2d4"},
-        {"4k3/8/8/8/8/8/8/1N1QK2q w - -", "e1f1 e1d2 e1e2 e1f2 d1c1 d1c2 d1d2 d1e2 d1b3 d1d3 d1f3 d1a4 d1d4 "
-                                          "d1g4 d1d5 d1h5 d1d6 d1d7 d1d8 b1d2 b1a3 b1c3"},
+        {"4k3/8/8/8/8/8/3P4/R3KB1R w KQ -",
+         "e1d1 e1e2 e1f2 O-O-O a1b1 a1c1 a1d1 a1a2 a1a3 a1a4 a1a5 "
+         "a1a6 a1a7 a1a8 h1g1 h1h2 h1h3 h1h4 h1h5 h1h6 h1h7 h1h8 "
+         "f1e2 f1g2 f1d3 f1h3 f1c4 f1b5 f1a6 d2d3 d2d4"},
+        {"4k3/8/8/8/8/8/8/1N1QK2q w - -",
+         "e1f1 e1d2 e1e2 e1f2 d1c1 d1c2 d1d2 d1e2 d1b3 d1d3 d1f3 d1a4 d1d4 "
+         "d1g4 d1d5 d1h5 d1d6 d1d7 d1d8 b1d2 b1a3 b1c3"},
         // Pushes to the last rank belong to the capture section; blocked pushes.
         {"8/4P2k/8/8/4p3/3p4/3P4/4K3 w - -", "e1d1 e1f1 e1e2 e1f2"},
         {"7k/8/8/8/8/4p3/4P3/4K3 w - -", "e1d1 e1f1 e1d2 e1f2"},
@@ -99,7 +101,7 @@ TEST(GenerateQuietMoves, StartPositionWords) {
     const Move_list list = generate("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
     EXPECT_EQ(list.end_captures, 0);
     ASSERT_EQ(list.end_moves, 20);
-    EXPECT_EQ(list.move[2], 0x2546040);  // g1-f3
+    EXPECT_EQ(list.move[2], 0x2546040);   // g1-f3
     EXPECT_EQ(list.move[13], 0x170c040);  // e2-e4
     for (unsigned i = 0; i < 20; ++i) EXPECT_EQ(list.sort_key[i], 0);
 }
@@ -124,8 +126,7 @@ TEST(GenerateQuietMoves, CastlingConditions) {
         {"no rights", "4k3/8/8/8/8/8/8/R3K2R w - -", false, false},
         {"only the queen-side right", "4k3/8/8/8/8/8/8/R3K2R w Q -", true, false},
         {"black free", "r3k2r/8/8/8/8/8/8/4K3 b kq -", true, true},
-        {"black: white knight on d6 gives check", "r3k2r/8/3N4/8/8/8/8/4K3 b kq -",
-         false, false},
+        {"black: white knight on d6 gives check", "r3k2r/8/3N4/8/8/8/8/4K3 b kq -", false, false},
         {"black: white pawn on c7 attacks d8", "r3k2r/2P5/8/8/8/8/8/4K3 b kq -", false, true},
         {"black: white pawn on g7 attacks f8 and h8", "r3k2r/6P1/8/8/8/8/8/4K3 b kq -", true, false},
         {"black: white rights do not count", "r3k2r/8/8/8/8/8/8/4K3 b KQ -", false, false},
