@@ -38,8 +38,17 @@ Hash_move* allocate_entries(std::uint64_t count) {
 
 std::uint32_t lock_of(std::uint64_t key) { return static_cast<std::uint32_t>(key >> 32); }
 
+// Index from the low half of the key, lock from the high half.
 Hash_move& entry_of(Hash_move* table, std::uint64_t key) {
     return table[static_cast<std::uint32_t>(key) & hash_mask];
+}
+
+// The probe's common part: the entry when its lock matches and it is deep enough.
+const Hash_move* deep_enough_entry(Hash_move* table, std::uint8_t depth, std::uint8_t ply) {
+    const Hash_move& e = entry_of(table, bitboard.hash_key);
+    if (e.key_score != lock_of(bitboard.hash_key)) return nullptr;
+    if (e.depth_score < static_cast<std::uint8_t>(depth - ply)) return nullptr;
+    return &e;
 }
 
 }  // namespace
@@ -97,19 +106,6 @@ void Transposition_table::look_hash_move(Move_list& list) {
     list.move[0] = move;
     list.sort_key[0] = sort_key;
 }
-
-namespace {
-
-// The probe's common part: the entry when its lock matches and it is deep enough.
-const Hash_move* deep_enough_entry(const Hash_move* table, std::uint8_t depth, std::uint8_t ply) {
-    const std::uint64_t key = bitboard.hash_key;
-    const Hash_move& e = table[static_cast<std::uint32_t>(key) & hash_mask];
-    if (e.key_score != lock_of(key)) return nullptr;
-    if (e.depth_score < static_cast<std::uint8_t>(depth - ply)) return nullptr;
-    return &e;
-}
-
-}  // namespace
 
 std::int32_t Transposition_table::look_hash_score_white(std::int32_t alpha, std::int32_t beta,
                                                         std::uint8_t depth, std::uint8_t ply) {
