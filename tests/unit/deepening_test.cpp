@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <iostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,26 +164,51 @@ struct Search_output {
     bool bad_line = false;
 };
 
+bool is_move_text(const std::string& text) {
+    if (text.size() != 4 && text.size() != 5) return false;
+    for (int i = 0; i < 4; i += 2) {
+        if (text[i] < 'a' || text[i] > 'h' || text[i + 1] < '1' || text[i + 1] > '8') return false;
+    }
+    return text.size() == 4 || std::string("nbrq").find(text[4]) != std::string::npos;
+}
+
+// Reads the fields of an iteration line and writes them back in the exact shape: a line
+// that differs from its rewrite has a bad shape.
+bool read_iteration_line(const std::string& line, Iteration_line& out) {
+    std::istringstream in(line);
+    std::string info, nps_word, depth_word, seldepth_word, score_word, nodes_word, pv_word, move;
+    long long nps = 0;
+    in >> info >> nps_word >> nps >> depth_word >> out.depth >> seldepth_word >> out.seldepth >> score_word >>
+        out.score_kind >> out.score >> nodes_word >> out.nodes >> pv_word;
+    if (!in || (out.score_kind != "cp" && out.score_kind != "mate") || nps < 0) return false;
+    std::ostringstream shape;
+    shape << "info  nps " << nps << " depth " << out.depth << " seldepth " << out.seldepth << " score "
+          << out.score_kind << " " << out.score << " nodes " << out.nodes << " pv ";
+    out.pv.clear();
+    while (in >> move) {
+        if (!is_move_text(move)) return false;
+        shape << move << " ";
+        out.pv += move + " ";
+    }
+    return shape.str() == line;
+}
+
 Search_output parse_search(const std::string& text) {
-    static const std::regex iteration(
-        "info  nps (\\d+) depth (\\d+) seldepth (\\d+) score (cp|mate) (-?\\d+) nodes (-?\\d+) pv "
-        "((?:[a-h][1-8][a-h][1-8][nbrq]? )*)");
-    static const std::regex best("bestmove ([a-h][1-8][a-h][1-8][nbrq]?)");
     Search_output out;
     std::istringstream lines(text);
     std::string line;
-    std::smatch m;
     while (std::getline(lines, line)) {
         if (line.compare(0, 5, "ERROR") == 0 || line.find("test_") != std::string::npos) out.error = true;
         if (line.compare(0, 10, "info  nps ") == 0) {
-            if (!std::regex_match(line, m, iteration)) {
+            Iteration_line iteration;
+            if (read_iteration_line(line, iteration)) {
+                out.lines.push_back(iteration);
+            } else {
                 out.bad_line = true;
-                continue;
             }
-            out.lines.push_back({std::stoi(m[2]), std::stoi(m[3]), m[4], std::stoi(m[5]), std::stoll(m[6]), m[7]});
         } else if (line.compare(0, 9, "bestmove ") == 0) {
-            if (!std::regex_match(line, m, best) || !out.bestmove.empty()) out.bad_line = true;
-            out.bestmove = m[1];
+            if (!is_move_text(line.substr(9)) || !out.bestmove.empty()) out.bad_line = true;
+            out.bestmove = line.substr(9);
         }
     }
     return out;
