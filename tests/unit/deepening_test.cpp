@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "captured_output.h"
+
 #include "board/attacks.h"
 #include "board/board.h"
 #include "board/keys.h"
@@ -20,15 +22,6 @@
 #include "uci/position.h"
 
 namespace {
-
-template <typename F>
-std::string captured_output(F&& f) {
-    std::stringstream text;
-    std::streambuf* const saved = std::cout.rdbuf(text.rdbuf());
-    f();
-    std::cout.rdbuf(saved);
-    return text.str();
-}
 
 std::string move_text(Move_word move) {
     return captured_output([&] { print_move(move); });
