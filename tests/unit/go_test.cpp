@@ -75,6 +75,9 @@ TEST(ComputeTimeBudget, TakesTheFirstRowThatHolds) {
         {"go depth 0", colour_white, 0, 0, absent},
         {"go infinite movetime 1000", colour_white, 0, 50, absent},
         {"go movetime 3000 wtime 60000", colour_white, 0, 50, 1.0},
+        // Values equal to the presets count as absent.
+        {"go depth 255 movetime 3000", colour_white, 0, 50, 1.0},
+        {"go movetime -1000 btime 6000", colour_black, 0, 50, 0.1 / 3},
         {"go movetime 0", colour_white, 0, 50, 0.0},
         {"go movetime -2000", colour_white, 0, 50, -2.0 / 3},
         // Clock row: (0.2 x own increment + own time / N) / 3, N = 60 - ply / 2, at least 20.
