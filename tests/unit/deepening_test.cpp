@@ -141,6 +141,38 @@ TEST(PrintIterationInfo, WritesTheLineOfOneIteration) {
     PV_best_point = saved_line;
 }
 
+TEST(PrintBestmove, WritesTheMoveThenTheFailedChecks) {
+    struct Case {
+        std::uint64_t key_at_start;
+        std::uint8_t from, to;
+        const char* expected;
+    };
+    const std::uint64_t key = 0x1234567890abcdefULL;
+    const Case cases[] = {
+        {key, 12, 28, "bestmove e2e4\n"},
+        {key + 1, 12, 28, "bestmove e2e4\n\nERROR HESH Test_Deepening(in Iterative_Deepening) \n"},
+        {key, 13, 28, "bestmove e2e4\nERROR from(in Iterative_Deepening)\n"},
+        {key, 12, 36, "bestmove e2e4\nERROR to(in Iterative_Deepening)\n"},
+        {key - 1, 0, 0,
+         "bestmove e2e4\n\nERROR HESH Test_Deepening(in Iterative_Deepening) \n"
+         "ERROR from(in Iterative_Deepening)\nERROR to(in Iterative_Deepening)\n"},
+    };
+    const PV_line saved_line = PV_best_point;
+    const std::uint64_t saved_key = bitboard.hash_key;
+    const std::uint8_t saved_from = best_from, saved_to = best_to;
+    PV_best_point.move[0] = e2e4;
+    bitboard.hash_key = key;
+    for (const Case& c : cases) {
+        best_from = c.from;
+        best_to = c.to;
+        EXPECT_EQ(captured_output([&] { print_bestmove(c.key_at_start); }), c.expected);
+    }
+    PV_best_point = saved_line;
+    bitboard.hash_key = saved_key;
+    best_from = saved_from;
+    best_to = saved_to;
+}
+
 // Whole searches on real positions.
 struct Iteration_line {
     int depth, seldepth;
