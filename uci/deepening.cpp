@@ -30,8 +30,8 @@ namespace {
 
 // Truncates toward zero, saturating at the 32-bit limits instead of overflowing.
 std::int32_t to_int32(double value) {
-    if (!(value > -2147483648.0)) return value != value ? 0 : INT32_MIN;
     if (value >= 2147483647.0) return INT32_MAX;
+    if (value <= -2147483648.0) return INT32_MIN;
     return static_cast<std::int32_t>(value);
 }
 
