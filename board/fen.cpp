@@ -4,6 +4,8 @@
 
 #include "board/attacks.h"
 #include "board/board.h"
+#include "board/castling.h"
+#include "board/colour_traits.h"
 
 namespace {
 
@@ -24,6 +26,14 @@ Piece_code piece_of_letter(char letter) {
 
 unsigned advanced(unsigned value, unsigned by) { return value + by < off_board ? value + by : off_board; }
 
+template <Colour C>
+void put_piece(Piece_code piece, unsigned square) {
+    using side = Side<C>;
+    side::own_piece()[piece] |= square_bit[square];
+    side::own_all() |= square_bit[square];
+    side::own_name()[square] = piece;
+}
+
 // Handles one placement character at (row, file); a digit 2 to 8 moves the file
 // on by its value less one. A square off the board places nothing.
 void place_character(char c, unsigned row, unsigned& file) {
@@ -34,15 +44,10 @@ void place_character(char c, unsigned row, unsigned& file) {
     const Piece_code piece = piece_of_letter(c);
     if (piece == piece_none || row >= off_board || file >= off_board) return;
     const unsigned square = (7 - row) * 8 + file;
-    if (c >= 'a') {
-        bitboard.black_piece[piece] |= square_bit[square];
-        bitboard.all_black_piece |= square_bit[square];
-        bitboard.black_name_from_coord[square] = piece;
-    } else {
-        bitboard.white_piece[piece] |= square_bit[square];
-        bitboard.all_white_piece |= square_bit[square];
-        bitboard.white_name_from_coord[square] = piece;
-    }
+    if (c >= 'a')
+        put_piece<colour_black>(piece, square);
+    else
+        put_piece<colour_white>(piece, square);
 }
 
 // Reads the placement from fen_start; returns the index of the blank that ends
@@ -117,14 +122,15 @@ void keep_sound_taking_passage() {
 
 // Keeps a castling right only with the own king on e1 (e8) and an own rook on
 // that right's corner, the pieces that castling moves.
+template <Colour C>
 void keep_sound_castling() {
-    Chess_board& b = bitboard;
-    const bool white_king_home = b.white_name_from_coord[4] == piece_king;
-    const bool black_king_home = b.black_name_from_coord[60] == piece_king;
-    b.castling_Q = b.castling_Q && white_king_home && b.white_name_from_coord[0] == piece_rook;
-    b.castling_K = b.castling_K && white_king_home && b.white_name_from_coord[7] == piece_rook;
-    b.castling_q = b.castling_q && black_king_home && b.black_name_from_coord[56] == piece_rook;
-    b.castling_k = b.castling_k && black_king_home && b.black_name_from_coord[63] == piece_rook;
+    using castling = Castling<C>;
+    const std::uint8_t* names = Side<C>::own_name();
+    const bool king_home = names[castling::king_square] == piece_king;
+    std::uint8_t& long_right = bitboard.*castling::long_right;
+    std::uint8_t& short_right = bitboard.*castling::short_right;
+    long_right = long_right && king_home && names[castling::queen_corner] == piece_rook;
+    short_right = short_right && king_home && names[castling::king_corner] == piece_rook;
 }
 
 }  // namespace
@@ -134,6 +140,7 @@ void parse_fen(std::string line) {
     const std::size_t placement_end = read_placement(line);
     bitboard.all_piece = bitboard.all_white_piece | bitboard.all_black_piece;
     read_fields(line, placement_end);
-    keep_sound_castling();
+    keep_sound_castling<colour_white>();
+    keep_sound_castling<colour_black>();
     keep_sound_taking_passage();
 }
