@@ -33,7 +33,7 @@ class Replies(unittest.TestCase):
             ("ucinewgame", [], 0),
             ("ucinewgamex", [], 0),
             ("isready now", READY_REPLY, 0),
-            ("setoption name Hash value 1", [], 0),
+            ("setoption name Hash value 0", [], 0),
             ("quit", [], 1),
             ("quitting", [], 1),
             ("stop", WARNING, 0),
@@ -69,6 +69,14 @@ class Replies(unittest.TestCase):
 
 
 class Ends(unittest.TestCase):
+    def test_table_size_before_uci_is_fatal(self):
+        result = run_engine(["setoption name Hash value 64", "isready"])
+        self.assertEqual(len(result.lines), 1, result)
+        self.assertEqual(result.status, 1, result)
+        result = run_engine(["uci", "setoption name Hash value 64", "isready"])
+        self.assertEqual(result.lines, UCI_REPLY + READY_REPLY, result)
+        self.assertEqual(result.status, 0, result)
+
     def test_quit_ends_at_once_with_status_1(self):
         result = run_engine(["quit", "isready"], close_input=False)
         self.assertEqual(result.lines, [], result)
