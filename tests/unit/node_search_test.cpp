@@ -262,6 +262,57 @@ TEST(NodeSearch, StoredTypeFollowsTheWindow) {
     }
 }
 
+TEST(NodeSearch, ReducedTestSparesCapturesChecksKillersAndSpecialMoves) {
+    // A white PV node at remaining depth 7 whose moves all fail low: a reduced test
+    // that fails low is the move's only search, so its child stores remaining depth 5;
+    // a move searched without one stores 6 (7 when it gives check).
+    using White = Search_side<colour_white>;
+    set_up_search("4k3/1P6/8/4p3/3P4/8/8/4K2R w K - 0 1");
+    null_move_allowed = 0;  // children store their results instead of cutting on a pass
+    Move_list list;
+    White::generate_captures(list);
+    White::generate_quiet_moves(list);
+    const auto find = [&](const char* text) {
+        for (Move_index i = 0; i < list.end_moves; ++i) {
+            if (move_is(list.move[i], text)) return list.move[i];
+        }
+        return Move_word{0};
+    };
+    killer_1[1] = find("e1d2");
+    killer_2[1] = find("h1h5");
+    ASSERT_NE(killer_1[1], 0);
+    ASSERT_NE(killer_2[1], 0);
+
+    const std::int32_t v = search_white(5000, inf, 8, 1, move_quiet, 1, 0, 0);
+    ASSERT_LE(v, 5000);
+
+    const std::uint64_t key = bitboard.hash_key;
+    int reduced = 0;
+    for (Move_index i = 0; i < list.end_moves; ++i) {
+        White::make_move(i, 1, list);
+        if (White::own_king_attacked() != 0) {
+            White::unmake_move(i, 1, list);
+            continue;
+        }
+        const bool check = White::enemy_king_attacked() != 0;
+        const Undo_state before = undo_state[1];
+        update_hash_key(i, list, before);
+        const std::uint64_t child_key = bitboard.hash_key;
+        White::unmake_move(i, 1, list);
+        bitboard.hash_key = key;
+
+        const Move_word m = list.move[i];
+        const bool spared = check || move_kind(m) != move_quiet || m == killer_1[1] || m == killer_2[1];
+        reduced += spared ? 0 : 1;
+        const Hash_move& e = table_entry(child_key);
+        ASSERT_EQ(e.key_score, static_cast<std::uint32_t>(child_key >> 32));
+        EXPECT_EQ(e.depth_score, check ? 7 : spared ? 6 : 5)
+            << "move " << int(from_square(m)) << "-" << int(to_square(m)) << " kind "
+            << int(move_kind(m));
+    }
+    EXPECT_GT(reduced, 3);
+}
+
 TEST(NodeSearch, LeavesBoardAndKeyAsFoundAndCountsLegalMoves) {
     set_up_search("r3k2r/pppq1ppp/2np1n2/2b1p3/2B1P1b1/2NP1N2/PPPQ1PPP/R3K2R w KQkq - 0 1");
     const Chess_board before = bitboard;

@@ -116,6 +116,7 @@ TEST(Poll, ReadsOneWaitingLinePerPoll) {
     ASSERT_GE(saved_stdin, 0);
     ASSERT_EQ(dup2(fds[0], 0), 0);
     platform_init_streams();
+    std::clearerr(stdin);  // an earlier poll may have met the end of the old input
     std::cin.clear();
     time_hard_limit = -15.0;
     stop_search = 0;
@@ -138,6 +139,7 @@ TEST(Poll, ReadsOneWaitingLinePerPoll) {
     close(saved_stdin);
     close(fds[0]);
     close(fds[1]);
+    std::clearerr(stdin);
     std::cin.clear();
     stop_search = 0;
 }
