@@ -62,12 +62,13 @@ def check_search(test, position_line, lines):
 
 
 def start(engine, hash_megabytes=16):
+    """Opens the session as a GUI does; "setoption" and "ucinewgame" write nothing."""
     engine.send("uci")
     engine.read_until("uciok ")
-    engine.send("setoption name Hash value %d" % hash_megabytes, "isready")
-    engine.read_until("readyok ")
-    test_line = engine.read_line()
-    assert test_line == "", test_line
+    engine.send("setoption name Hash value %d" % hash_megabytes, "ucinewgame", "isready")
+    lines = engine.read_until("readyok ")
+    lines.append(engine.read_line())
+    assert lines == ["readyok ", ""], lines
 
 
 def go(test, engine, position_line, go_line, timeout=120):
