@@ -13,7 +13,9 @@
 #include "board/keys.h"
 #include "board/move_text.h"
 #include "platform/platform.h"
+#include "search/game_history.h"
 #include "search/node_search.h"
+#include "search/ordering.h"
 #include "search/poll.h"
 #include "search/pv.h"
 #include "search/root.h"
@@ -280,6 +282,38 @@ TEST_F(Deepening, DepthZeroOnlyWritesTheMoveOfTheLastSearch) {
     handle_position("position fen 7k/8/8/8/8/8/8/K6R w - - 0 1");
     const std::string text = captured_output([] { iterative_deepening(0, no_time_limit); });
     EXPECT_EQ(text, "bestmove " + previous + "\n");
+}
+
+TEST_F(Deepening, PreparesTheSearchStateEvenWithoutIterations) {
+    handle_position("position startpos moves e2e4");
+    const std::uint64_t key = bitboard.hash_key;
+    struct Case {
+        std::uint8_t age_before, age_after;
+    };
+    for (const Case c : {Case{5, 6}, Case{250, 251}, Case{251, 1}}) {
+        hash_age = c.age_before;
+        history_white[piece_knight][21] = 77;
+        history_black[piece_pawn][36] = -3;
+        killer_1[4] = e2e4;
+        killer_2[100] = e7e5;
+        search_hash_path[7] = 0;
+        search_hash_path[0] = 0;
+        bitboard.value_white_material = 0;
+        poll_counter = 123;
+        stop_search = 1;
+        captured_output([] { iterative_deepening(0, no_time_limit); });
+        EXPECT_EQ(hash_age, c.age_after);
+        EXPECT_EQ(history_white[piece_knight][21], 0);
+        EXPECT_EQ(history_black[piece_pawn][36], 0);
+        EXPECT_EQ(killer_1[4], 0);
+        EXPECT_EQ(killer_2[100], 0);
+        EXPECT_EQ(search_hash_path[0], key);
+        EXPECT_EQ(search_hash_path[7], 7u);
+        EXPECT_EQ(bitboard.hash_key, key);
+        EXPECT_EQ(bitboard.value_white_material, bitboard.value_black_material);  // recounted
+        EXPECT_EQ(poll_counter, 0);
+        EXPECT_EQ(stop_search, 0);
+    }
 }
 
 TEST_F(Deepening, EndsAtTheFirstMateScore) {
