@@ -2,6 +2,8 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "captured_output.h"
 #include "platform/platform.h"
@@ -9,6 +11,7 @@
 #include "search/root.h"
 #include "search/root_info.h"
 #include "search/score.h"
+#include "search/search_side.h"
 #include "search_setup.h"
 
 namespace {
@@ -179,6 +182,83 @@ TEST(RootSearch, StoresItsResultAndLeavesTheBoardAsFound) {
         EXPECT_FALSE(has_line_starting(out, "ERROR")) << fen << "\n" << out;
         EXPECT_FALSE(has_line_starting(out, "white test_")) << fen << "\n" << out;
         EXPECT_TRUE(has_line_starting(out, "info  depth 5")) << fen;
+    }
+}
+
+// Remaining depth stored for the position after each legal root move, in the
+// root's list order (a fresh table has no move to put first); -1 when none.
+template <Colour C>
+std::vector<std::pair<Move_word, int>> child_depths(bool* gives_check) {
+    using S = Search_side<C>;
+    Move_list list;
+    S::generate_captures(list);
+    S::generate_quiet_moves(list);
+    sort_moves(list, 0, list.end_captures);
+    sort_moves(list, list.end_captures, list.end_moves);
+    const std::uint64_t key = bitboard.hash_key;
+    std::vector<std::pair<Move_word, int>> result;
+    for (Move_index i = 0; i < list.end_moves; ++i) {
+        S::make_move(i, 0, list);
+        if (S::own_king_attacked() != 0) {
+            S::unmake_move(i, 0, list);
+            result.push_back({0, -1});
+            continue;
+        }
+        gives_check[i] = S::enemy_king_attacked() != 0;
+        const Undo_state before = undo_state[0];
+        update_hash_key(i, list, before);
+        const std::uint64_t child = bitboard.hash_key;
+        S::unmake_move(i, 0, list);
+        bitboard.hash_key = key;
+        const Hash_move& e = table_entry(child);
+        const bool stored = e.key_score == static_cast<std::uint32_t>(child >> 32);
+        result.push_back({list.move[i], stored ? e.depth_score : -1});
+    }
+    return result;
+}
+
+TEST(RootSearch, ReducedTestOnlyForLaterQuietMovesWithoutCheck) {
+    // Two captures, a rook check and quiet moves, for either side. A child searched
+    // to newdepth stores depth - 1 (depth with the check extension); a reduced test
+    // that settles the move stores depth - 2 and nothing deeper follows.
+    const char* fens[] = {"4k3/8/2p5/3p4/4P1n1/7p/8/R3K1N1 w - - 0 1",
+                          "r3k1n1/8/7P/4p1N1/3P4/2P5/8/4K3 b - - 0 1"};
+    for (const char* fen : fens) {
+        for (std::uint8_t depth = 2; depth <= 4; ++depth) {
+            set_up_search(fen);
+            const bool white = bitboard.colour_move == colour_white;
+            captured_output([&] { iteration(depth); });
+            bool check[256] = {};
+            const auto children =
+                white ? child_depths<colour_white>(check) : child_depths<colour_black>(check);
+            int settled_by_reduced_test = 0, unstored = 0, checks = 0, captures = 0;
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                const Move_word m = children[i].first;
+                const int stored = children[i].second;
+                if (m == 0) continue;
+                const bool quiet = move_kind(m) == move_quiet && !check[i];
+                const bool reducible = quiet && i > 0 && depth > 2;
+                if (check[i]) {
+                    ++checks;
+                    EXPECT_EQ(stored, depth) << fen << " depth " << int(depth) << " index " << i;
+                } else if (quiet && stored == -1) {
+                    ++unstored;  // a child pruned by material stores nothing
+                } else if (!reducible) {
+                    captures += move_kind(m) == move_capture ? 1 : 0;
+                    EXPECT_EQ(stored, depth - 1) << fen << " depth " << int(depth) << " index " << i;
+                } else {
+                    EXPECT_TRUE(stored == depth - 1 || stored == depth - 2)
+                        << fen << " depth " << int(depth) << " index " << i << " stored " << stored;
+                    settled_by_reduced_test += stored == depth - 2 ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(checks, 1) << fen;
+            EXPECT_EQ(captures, 2) << fen;
+            EXPECT_LE(unstored, 2) << fen << " depth " << int(depth);
+            if (depth > 2) {
+                EXPECT_GT(settled_by_reduced_test, 5) << fen << " depth " << int(depth);
+            }
+        }
     }
 }
 
