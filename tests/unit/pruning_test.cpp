@@ -200,6 +200,46 @@ TEST(Pruning, NullMoveCutsAtTheBoundAndPutsEverythingBack) {
     }
 }
 
+TEST(Pruning, VerificationSearchesTheNodeAtFiveLessDepth) {
+    // A table entry for the node itself, failing low at a planted remaining depth:
+    // the verification (same side, same ply, remaining d - 5) takes it only when the
+    // entry is deep enough, and then the pass that succeeded does not cut.
+    const struct {
+        const char* fen;
+        std::int32_t remaining;
+        std::uint8_t planted_depth;
+        bool cuts;
+    } cases[] = {
+        {"4k3/8/8/3pP3/8/8/8/QQ2K3 w - d6 0 1", 10, 5, false},
+        {"4k3/8/8/3pP3/8/8/8/QQ2K3 w - d6 0 1", 10, 4, true},
+        {"4k3/8/8/3pP3/8/8/8/QQ2K3 w - d6 0 1", 6, 1, false},
+        {"4k3/8/8/3pP3/8/8/8/QQ2K3 w - d6 0 1", 6, 0, true},
+        {"qq2k3/8/8/8/3Pp3/8/8/4K3 b - d3 0 1", 10, 5, false},
+        {"qq2k3/8/8/8/3Pp3/8/8/4K3 b - d3 0 1", 10, 4, true},
+    };
+    for (const auto& c : cases) {
+        set_up_search(c.fen);
+        const bool white = bitboard.colour_move == colour_white;
+        const std::uint64_t key = bitboard.hash_key;
+        const std::int32_t alpha = white ? 30 : -31;
+        const std::int32_t beta = alpha + 1;
+        Hash_move& e = hash_table.p_hash_moves[static_cast<std::uint32_t>(key) & hash_mask];
+        e.key_score = static_cast<std::uint32_t>(key >> 32);
+        e.type_score = type_not_improved;
+        e.score = white ? alpha - 100 : beta + 100;
+        e.depth_score = c.planted_depth;
+        e.age_score = hash_age;
+
+        const std::uint8_t ply = 2;
+        const std::uint8_t depth = static_cast<std::uint8_t>(ply + c.remaining);
+        const std::int32_t v =
+            white ? null_move_pruning<colour_white>(alpha, beta, depth, ply, move_quiet, key)
+                  : null_move_pruning<colour_black>(alpha, beta, depth, ply, move_quiet, key);
+        EXPECT_EQ(v, c.cuts ? (white ? beta : alpha) : score_none)
+            << c.fen << " d " << c.remaining << " planted " << int(c.planted_depth);
+    }
+}
+
 TEST(Pruning, NullMoveDoesNotCutWhenThePassFails) {
     // Black is a queen behind: after the pass white stays far ahead. The child
     // searches at remaining depth 5 and counts its moves; none of them stays counted.
