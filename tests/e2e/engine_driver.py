@@ -219,6 +219,19 @@ class Engine:
                 return lines
             lines.append(line)
 
+    def remaining_lines(self):
+        """The lines received and not yet read, without waiting (for use after wait())."""
+        lines = []
+        while True:
+            try:
+                line = self._lines.get_nowait()
+            except queue.Empty:
+                return lines
+            if line is None:
+                self._lines.put(None)
+                return lines
+            lines.append(line)
+
     # -- input -----------------------------------------------------------------------------
     def send(self, *lines):
         """Writes each line (str: '\\n' appended; bytes: as is) in one write.
@@ -308,8 +321,7 @@ def run_engine(lines, argv=None, variable="ENGINE_COMMAND", timeout=DEFAULT_TIME
     with Engine(argv, variable) as engine:
         engine.send_in_background(*lines, close=close_input)
         status = engine.wait(timeout)
-        output = engine.read_all(timeout)
-        return Result(output, engine.raw_output, engine.error_output, status)
+        return Result(engine.remaining_lines(), engine.raw_output, engine.error_output, status)
 
 
 def run_probe(lines, timeout=DEFAULT_TIMEOUT):
