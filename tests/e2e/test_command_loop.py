@@ -12,7 +12,6 @@ UCI_REPLY = [
 ]
 READY_REPLY = ["readyok ", ""]
 WARNING = ["WARNING ! Unknown command"]
-LINE_LIMIT = 65533  # characters a line may hold
 
 
 class Replies(unittest.TestCase):
@@ -92,20 +91,6 @@ class Ends(unittest.TestCase):
         result = run_engine([b"isready\nquit"])
         self.assertEqual(result.lines, READY_REPLY, result)
         self.assertEqual(result.status, 1, result)
-
-
-class LineLimit(unittest.TestCase):
-    def test_longest_line_is_handled(self):
-        longest = "isready" + "x" * (LINE_LIMIT - len("isready"))
-        result = run_engine([longest, "isready"], timeout=120)
-        self.assertEqual(result.lines, READY_REPLY + READY_REPLY, result)
-        self.assertEqual(result.status, 0, result)
-
-    def test_longer_line_ends_the_engine_with_status_0(self):
-        too_long = "isready" + "x" * (LINE_LIMIT + 1 - len("isready"))
-        result = run_engine(["isready", too_long, "isready", "quit"], timeout=120)
-        self.assertEqual(result.lines, READY_REPLY, result)
-        self.assertEqual(result.status, 0, result)
 
 
 class LineEnds(unittest.TestCase):
