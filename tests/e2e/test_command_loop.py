@@ -1,4 +1,4 @@
-"""The command loop: replies, prefix matching, unknown lines, exit status, line limits."""
+"""The command loop: replies, prefix matching, unknown lines, exit status, line ends."""
 
 import unittest
 
