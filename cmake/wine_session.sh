@@ -4,10 +4,10 @@
 set -u
 : "${WINEPREFIX:?WINEPREFIX must be set}"
 unset DISPLAY WAYLAND_DISPLAY
-log="$WINEPREFIX.log"
+mkdir -p "$WINEPREFIX"
+log="$WINEPREFIX/wine_session.log"
 case "$1" in
 start)
-    mkdir -p "$WINEPREFIX"
     # wine's background services inherit these descriptors: keep them off ctest's pipes.
     wineserver -p </dev/null >>"$log" 2>&1 || { cat "$log"; exit 1; }
     if ! wineboot -i </dev/null >>"$log" 2>&1; then
