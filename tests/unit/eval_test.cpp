@@ -14,6 +14,7 @@
 #include "eval/eval.h"
 #include "eval/piece_terms.h"
 #include "eval/tables.h"
+#include "search/search_side.h"
 
 namespace {
 
@@ -170,27 +171,17 @@ void expect_mirror_opposite(const std::string& where) {
 // Plays a random legal move for the side to move; false when there is none.
 template <Colour C>
 bool play_random_move(std::mt19937& random, std::uint8_t ply) {
+    using S = Search_side<C>;
     Move_list list;
-    if (C == colour_white) {
-        generate_captures_white(list);
-        generate_quiet_moves_white(list);
-    } else {
-        generate_captures_black(list);
-        generate_quiet_moves_black(list);
-    }
+    S::generate_captures(list);
+    S::generate_quiet_moves(list);
     if (list.end_moves == 0) return false;
     const unsigned start = random() % list.end_moves;
     for (unsigned i = 0; i < list.end_moves; ++i) {
         const auto index = static_cast<Move_index>((start + i) % list.end_moves);
-        if (C == colour_white) {
-            make_move_white(index, ply, list);
-            if (!white_king_attacked()) return true;
-            unmake_move_white(index, ply, list);
-        } else {
-            make_move_black(index, ply, list);
-            if (!black_king_attacked()) return true;
-            unmake_move_black(index, ply, list);
-        }
+        S::make_move(index, ply, list);
+        if (S::own_king_attacked() == 0) return true;
+        S::unmake_move(index, ply, list);
     }
     return false;
 }

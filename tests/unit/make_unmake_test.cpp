@@ -13,19 +13,6 @@ namespace {
 
 unsigned sq(const std::string& name) { return static_cast<unsigned>((name[1] - '1') * 8 + (name[0] - 'a')); }
 
-// Both sections of the side to move.
-Move_list generate_all() {
-    Move_list list;
-    if (bitboard.colour_move == colour_white) {
-        generate_captures_white(list);
-        generate_quiet_moves_white(list);
-    } else {
-        generate_captures_black(list);
-        generate_quiet_moves_black(list);
-    }
-    return list;
-}
-
 // Index of the generated move with these squares and kind; end_moves if none.
 Move_index find_move(const Move_list& list, const std::string& from, const std::string& to, Move_kind kind) {
     for (Move_index i = 0; i < list.end_moves; ++i)
@@ -149,7 +136,7 @@ TEST(MakeUnmake, EveryMoveKindAndUnmakeRestoresTheBoard) {
         set_up_position(c.fen);
         const Chess_board before = bitboard;
         const Colour mover = bitboard.colour_move;
-        const Move_list list = generate_all();
+        const Move_list list = generate_all_moves();
         const Move_index i = find_move(list, c.from, c.to, c.kind);
         ASSERT_LT(i, list.end_moves);
         make(i, 7, list, mover);
@@ -166,7 +153,7 @@ TEST(MakeUnmake, EveryMoveKindAndUnmakeRestoresTheBoard) {
 
 TEST(MakeUnmake, UndoRecordAndStaleEnPassantBytes) {
     set_up_position("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3");
-    const Move_list list = generate_all();
+    const Move_list list = generate_all_moves();
     const Move_index knight = find_move(list, "g8", "f6", move_quiet);
     ASSERT_LT(knight, list.end_moves);
     make_move_black(knight, 3, list);
@@ -190,7 +177,7 @@ TEST(MakeUnmake, MaterialSumsWrapAsSixteenBits) {
     set_up_position("4k3/8/8/3q4/4P3/8/8/4K3 w - -");
     bitboard.value_white_material = bitboard.value_black_material = 0;
     const Chess_board before = bitboard;
-    const Move_list list = generate_all();
+    const Move_list list = generate_all_moves();
     const Move_index i = find_move(list, "e4", "d5", move_capture);
     ASSERT_LT(i, list.end_moves);
     make_move_white(i, 0, list);

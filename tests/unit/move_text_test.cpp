@@ -11,6 +11,7 @@
 #include "board/move_text.h"
 #include "board/quiet_moves.h"
 #include "captured_output.h"
+#include "perft.h"
 
 namespace {
 
@@ -35,20 +36,10 @@ bool same_board(const Chess_board& a, const Chess_board& b) { return std::memcmp
 // The board after playing the given move word through the generators and make.
 Chess_board board_after(const std::string& fen, Move_word expected) {
     set_up(fen);
-    Move_list list;
-    if (bitboard.colour_move == colour_white) {
-        generate_captures_white(list);
-        generate_quiet_moves_white(list);
-    } else {
-        generate_captures_black(list);
-        generate_quiet_moves_black(list);
-    }
+    const Move_list list = generate_all_moves();
     for (unsigned i = 0; i < list.end_moves; ++i)
         if (list.move[i] == expected) {
-            if (bitboard.colour_move == colour_white)
-                make_move_white(static_cast<Move_index>(i), 0, list);
-            else
-                make_move_black(static_cast<Move_index>(i), 0, list);
+            make_move_of_side_to_move(static_cast<Move_index>(i), list);
             return bitboard;
         }
     ADD_FAILURE() << "move " << std::hex << expected << " is not generated in " << fen;

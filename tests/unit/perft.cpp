@@ -12,61 +12,32 @@
 #include "board/king_attacked.h"
 #include "board/make_unmake.h"
 #include "board/quiet_moves.h"
+#include "search/search_side.h"
 
 namespace {
 
 template <Colour C>
-struct Perft_side;
-
-template <>
-struct Perft_side<colour_white> {
-    static constexpr Colour them = colour_black;
-    static void generate(Move_list& list) {
-        generate_captures_white(list);
-        generate_quiet_moves_white(list);
-    }
-    static void make(Move_index i, std::uint8_t ply, const Move_list& list) { make_move_white(i, ply, list); }
-    static void unmake(Move_index i, std::uint8_t ply, const Move_list& list) {
-        unmake_move_white(i, ply, list);
-    }
-    static bool own_king_attacked() { return white_king_attacked() != 0; }
-};
-
-template <>
-struct Perft_side<colour_black> {
-    static constexpr Colour them = colour_white;
-    static void generate(Move_list& list) {
-        generate_captures_black(list);
-        generate_quiet_moves_black(list);
-    }
-    static void make(Move_index i, std::uint8_t ply, const Move_list& list) { make_move_black(i, ply, list); }
-    static void unmake(Move_index i, std::uint8_t ply, const Move_list& list) {
-        unmake_move_black(i, ply, list);
-    }
-    static bool own_king_attacked() { return black_king_attacked() != 0; }
-};
-
-template <Colour C>
 std::uint64_t perft_node(unsigned depth, std::uint8_t ply, Perft_faults* faults) {
-    using P = Perft_side<C>;
+    using S = Search_side<C>;
     Move_list list;
-    P::generate(list);
+    S::generate_captures(list);
+    S::generate_quiet_moves(list);
     std::uint64_t leaves = 0;
     for (Move_index i = 0; i < list.end_moves; ++i) {
         Chess_board before;
         if (faults) before = bitboard;
         const std::uint64_t key = bitboard.hash_key;
-        P::make(i, ply, list);
-        if (!P::own_king_attacked()) {
+        S::make_move(i, ply, list);
+        if (S::own_king_attacked() == 0) {
             if (faults) {
                 const Undo_state saved = undo_state[ply];
                 update_hash_key(i, list, saved);
                 if (bitboard.hash_key != compute_hash_key()) ++faults->key;
             }
             leaves +=
-                depth <= 1 ? 1 : perft_node<P::them>(depth - 1, static_cast<std::uint8_t>(ply + 1), faults);
+                depth <= 1 ? 1 : perft_node<S::them>(depth - 1, static_cast<std::uint8_t>(ply + 1), faults);
         }
-        P::unmake(i, ply, list);
+        S::unmake_move(i, ply, list);
         bitboard.hash_key = key;
         if (faults && !boards_equal(before, bitboard)) ++faults->board;
     }
@@ -93,6 +64,25 @@ void set_up_position(const char* fen) {
     parse_fen(std::string("position fen ") + fen);
     count_material();
     bitboard.hash_key = compute_hash_key();
+}
+
+Move_list generate_all_moves() {
+    Move_list list;
+    if (bitboard.colour_move == colour_white) {
+        generate_captures_white(list);
+        generate_quiet_moves_white(list);
+    } else {
+        generate_captures_black(list);
+        generate_quiet_moves_black(list);
+    }
+    return list;
+}
+
+void make_move_of_side_to_move(Move_index index, const Move_list& list) {
+    if (bitboard.colour_move == colour_white)
+        make_move_white(index, 0, list);
+    else
+        make_move_black(index, 0, list);
 }
 
 std::uint64_t perft(unsigned depth, Perft_faults* faults) {

@@ -28,15 +28,7 @@ std::string text_of(Move_word m) {
 
 Move_list generate(const char* fen) {
     set_up_position(fen);
-    Move_list list;
-    if (bitboard.colour_move == colour_white) {
-        generate_captures_white(list);
-        generate_quiet_moves_white(list);
-    } else {
-        generate_captures_black(list);
-        generate_quiet_moves_black(list);
-    }
-    return list;
+    return generate_all_moves();
 }
 
 std::string quiet_texts(const Move_list& list, unsigned count = max_moves) {
