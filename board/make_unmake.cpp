@@ -120,14 +120,9 @@ void make_move(Move_index index, std::uint8_t ply, const Move_list& list) {
     const Piece_code captured = captured_piece(m);
     const Move_kind kind = move_kind(m);
 
-    Undo_state& saved = undo_state[ply];
-    saved.taking_passage_yes = bitboard.taking_passage_yes;
-    saved.taking_passage_x = bitboard.taking_passage_x;
-    saved.taking_passage_y = bitboard.taking_passage_y;
-    saved.castling_Q = bitboard.castling_Q;
-    saved.castling_K = bitboard.castling_K;
-    saved.castling_q = bitboard.castling_q;
-    saved.castling_k = bitboard.castling_k;
+    undo_state[ply] = {bitboard.taking_passage_yes, bitboard.taking_passage_x, bitboard.taking_passage_y,
+                       bitboard.castling_Q,         bitboard.castling_K,       bitboard.castling_q,
+                       bitboard.castling_k};
 
     bitboard.taking_passage_yes = 0;
     bitboard.colour_move = S::them;
@@ -155,14 +150,12 @@ void make_move(Move_index index, std::uint8_t ply, const Move_list& list) {
             break;
         }
         case move_long_castling:
-            move_piece<C>(from, to);
-            move_rook<C>(K::queen_corner, K::long_rook_target);
-            bitboard.*K::long_right = 0;
-            bitboard.*K::short_right = 0;
-            break;
         case move_short_castling:
             move_piece<C>(from, to);
-            move_rook<C>(K::king_corner, K::short_rook_target);
+            if (kind == move_long_castling)
+                move_rook<C>(K::queen_corner, K::long_rook_target);
+            else
+                move_rook<C>(K::king_corner, K::short_rook_target);
             bitboard.*K::long_right = 0;
             bitboard.*K::short_right = 0;
             break;
@@ -250,14 +243,12 @@ void unmake_move(Move_index index, std::uint8_t ply, const Move_list& list) {
             S::enemy_material() = wrap(S::enemy_material() + piece_value[captured]);
             break;
         case move_long_castling:
-            move_piece_back<C>(from, to);
-            move_rook<C>(K::long_rook_target, K::queen_corner);
-            bitboard.*K::long_right = saved.*K::saved_long_right;
-            bitboard.*K::short_right = saved.*K::saved_short_right;
-            break;
         case move_short_castling:
             move_piece_back<C>(from, to);
-            move_rook<C>(K::short_rook_target, K::king_corner);
+            if (kind == move_long_castling)
+                move_rook<C>(K::long_rook_target, K::queen_corner);
+            else
+                move_rook<C>(K::short_rook_target, K::king_corner);
             bitboard.*K::long_right = saved.*K::saved_long_right;
             bitboard.*K::short_right = saved.*K::saved_short_right;
             break;
