@@ -3,10 +3,15 @@
 
 #include <cstdint>
 
+// Size of a line buffer, terminating zero included.
+constexpr unsigned line_buffer_size = 65534;
+
 // Prepares standard input for polling (text mode on Windows, no C-level buffer).
 void platform_init_streams();
 // True when the operating system reports input waiting on standard input.
 bool input_waiting();
+// Reads one line of standard input as std::cin.getline would; false once a read has failed.
+bool read_input_line(char (&buffer)[line_buffer_size]);
 // The runtime library's clock and its unit.
 std::int32_t platform_clock();
 double platform_clocks_per_second();

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <iostream>
 
 void platform_init_streams() {
     // Without this the C library reads ahead, and a poll would miss lines already buffered.
@@ -18,6 +19,10 @@ bool input_waiting() {
     timeval timeout{0, 0};
     select(16, &read_set, nullptr, nullptr, &timeout);
     return FD_ISSET(fileno(stdin), &read_set) != 0;
+}
+
+bool read_input_line(char (&buffer)[line_buffer_size]) {
+    return static_cast<bool>(std::cin.getline(buffer, line_buffer_size));
 }
 
 std::int32_t platform_clock() { return static_cast<std::int32_t>(std::clock()); }

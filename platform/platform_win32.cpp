@@ -6,7 +6,13 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <deque>
+#include <iostream>
+#include <vector>
+
+#include "platform/input_lines.h"
 
 namespace {
 
@@ -14,15 +20,107 @@ int input_init = 0;
 HANDLE input_handle = nullptr;
 int input_is_pipe = 0;
 
+// A pipe that cannot be peeked (a Linux pipe under wine): no readiness test works on it,
+// so a thread reads it and hands over whole lines. Everywhere else the one thread reads.
+struct Input_reader {
+    bool active = false;
+    HANDLE handle = nullptr;
+    CRITICAL_SECTION lock;
+    CONDITION_VARIABLE line_arrived;
+    CONDITION_VARIABLE line_taken;
+    std::deque<Input_line> lines;
+    bool failed = false;  // the failing read has been taken: every later read fails
+};
+Input_reader reader;
+
+// Lines read ahead at most, so that input is not taken faster than it is used.
+constexpr std::size_t reader_queue_limit = 64;
+
+DWORD WINAPI read_input(LPVOID) {
+    Line_splitter splitter;
+    std::vector<Input_line> lines;
+    static char bytes[4096];
+    while (!splitter.ended) {
+        DWORD got = 0;
+        if (ReadFile(reader.handle, bytes, sizeof bytes, &got, nullptr) && got != 0) {
+            split_input(splitter, bytes, got, lines);
+        } else {
+            end_input(splitter, lines);
+        }
+        for (Input_line& line : lines) {
+            EnterCriticalSection(&reader.lock);
+            while (reader.lines.size() >= reader_queue_limit) {
+                SleepConditionVariableCS(&reader.line_taken, &reader.lock, INFINITE);
+            }
+            reader.lines.push_back(std::move(line));
+            WakeConditionVariable(&reader.line_arrived);
+            LeaveCriticalSection(&reader.lock);
+        }
+        lines.clear();
+    }
+    return 0;
+}
+
+bool peek_unsupported(HANDLE handle) {
+    if (GetFileType(handle) != FILE_TYPE_PIPE) return false;
+    DWORD available = 0;
+    return !PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) &&
+           GetLastError() == ERROR_NOT_SUPPORTED;
+}
+
+void start_reader(HANDLE handle) {
+    reader.handle = handle;
+    InitializeCriticalSection(&reader.lock);
+    InitializeConditionVariable(&reader.line_arrived);
+    InitializeConditionVariable(&reader.line_taken);
+    HANDLE thread = CreateThread(nullptr, 0, read_input, nullptr, 0, nullptr);
+    if (thread == nullptr) return;  // then the pipe is read as any other
+    CloseHandle(thread);
+    reader.active = true;
+}
+
+bool reader_has_line() {
+    EnterCriticalSection(&reader.lock);
+    const bool waiting = reader.failed || !reader.lines.empty();
+    LeaveCriticalSection(&reader.lock);
+    return waiting;
+}
+
+bool reader_take_line(char (&buffer)[line_buffer_size]) {
+    // As std::cin tied to std::cout: what was written goes out before the wait.
+    std::cout.flush();
+    EnterCriticalSection(&reader.lock);
+    while (!reader.failed && reader.lines.empty()) {
+        SleepConditionVariableCS(&reader.line_arrived, &reader.lock, INFINITE);
+    }
+    bool ok = false;
+    if (!reader.failed) {
+        const Input_line& line = reader.lines.front();
+        std::memcpy(buffer, line.text.data(), line.text.size());
+        buffer[line.text.size()] = '\0';
+        ok = line.ok;
+        reader.failed = !ok;
+        reader.lines.pop_front();
+        WakeConditionVariable(&reader.line_taken);
+    } else {
+        buffer[0] = '\0';
+    }
+    LeaveCriticalSection(&reader.lock);
+    return ok;
+}
+
 }  // namespace
 
 void platform_init_streams() {
     // Text mode drops the CR of CR LF; no C-level buffer so that polls see every unread line.
     _setmode(_fileno(stdin), _O_TEXT);
     std::setvbuf(stdin, nullptr, _IONBF, 0);
+    HANDLE handle = GetStdHandle(STD_INPUT_HANDLE);
+    if (peek_unsupported(handle)) start_reader(handle);
 }
 
 bool input_waiting() {
+    if (reader.active) return reader_has_line();
     if (!input_init) {
         input_init = 1;
         input_handle = GetStdHandle(STD_INPUT_HANDLE);
@@ -41,6 +139,11 @@ bool input_waiting() {
     DWORD events = 0;
     GetNumberOfConsoleInputEvents(input_handle, &events);
     return events > 1;
+}
+
+bool read_input_line(char (&buffer)[line_buffer_size]) {
+    if (reader.active) return reader_take_line(buffer);
+    return static_cast<bool>(std::cin.getline(buffer, line_buffer_size));
 }
 
 std::int32_t platform_clock() { return static_cast<std::int32_t>(std::clock()); }

@@ -11,6 +11,7 @@
 
 std::uint8_t stop_search;
 std::uint16_t poll_counter;
+std::uint32_t quiescence_work;
 char poll_buffer[line_buffer_size];
 double time_hard_limit;
 std::int32_t clock_iteration_start;
@@ -35,17 +36,22 @@ void check_time() {
     if (time_hard_limit > 0.0 && elapsed > time_hard_limit) stop_search = 1;
 }
 
+void listen_for_input() {
+    if (input_waiting()) {
+        // At end of input, or once the stream has failed, the read yields an empty line.
+        poll_buffer[0] = '\0';
+        read_input_line(poll_buffer);
+        act_on_poll_line();
+    }
+    check_time();
+}
+
 void poll_input() {
+    quiescence_work = 0;
     if (poll_counter <= poll_interval) {
         ++poll_counter;
         return;
     }
-    if (input_waiting()) {
-        // At end of input, or once the stream has failed, the read yields an empty line.
-        poll_buffer[0] = '\0';
-        std::cin.getline(poll_buffer, line_buffer_size);
-        act_on_poll_line();
-    }
-    check_time();
+    listen_for_input();
     poll_counter = 1;
 }

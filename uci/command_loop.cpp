@@ -107,7 +107,7 @@ int run_engine() {
     platform_init_streams();
     init_attack_tables();
     // Reads fail at end of input, on an error and for a line longer than the buffer.
-    while (std::cin.getline(command_buffer, line_buffer_size)) {
+    while (read_input_line(command_buffer)) {
         const std::string line(command_buffer);
         dispatch(line);
     }

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-constexpr unsigned line_buffer_size = 65534;
+#include "platform/platform.h"
+
 extern char command_buffer[line_buffer_size];
 
 // strtol-style base-10 reading that saturates at the signed 32-bit limits.

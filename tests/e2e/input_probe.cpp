@@ -13,7 +13,7 @@
 
 namespace {
 
-char line[65534];
+char line[line_buffer_size];
 
 bool starts_with(const char* text, const char* prefix) {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
@@ -25,7 +25,7 @@ int main() {
     std::cout.rdbuf()->pubsetbuf(nullptr, 0);
     std::cin.rdbuf()->pubsetbuf(nullptr, 0);
     platform_init_streams();
-    while (std::cin.getline(line, sizeof line)) {
+    while (read_input_line(line)) {
         if (starts_with(line, "pollwait")) {
             bool waiting = false;
             for (int i = 0; i < 1000 && !waiting; ++i) {
