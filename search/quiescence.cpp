@@ -6,6 +6,7 @@
 #include "board/colour_traits.h"
 #include "eval/eval.h"
 #include "search/ordering.h"
+#include "search/poll.h"
 #include "search/pv.h"
 #include "search/score.h"
 #include "search/search_side.h"
@@ -38,6 +39,9 @@ std::int32_t quiescence(std::int32_t alpha, std::int32_t beta, std::uint8_t ply,
     std::int32_t& own_bound = C == colour_white ? alpha : beta;  // the bound this side improves
     const std::int32_t cut_bound = C == colour_white ? beta : alpha;
 
+    // A stopped search unwinds without looking further; its scores are not used.
+    if (stop_search != 0) return 0;
+
     const std::int32_t white_material = bitboard.value_white_material;
     const std::int32_t black_material = bitboard.value_black_material;
     const std::int32_t stand = eval_position() + (white_material - black_material);
@@ -69,6 +73,7 @@ std::int32_t quiescence(std::int32_t alpha, std::int32_t beta, std::uint8_t ply,
     Move_list list;
     Q::generate_captures(list);
     const Move_index n = list.end_captures;
+    count_quiescence_work(n);  // each capture listed is an entry to come
     if (n > 0) sort_moves(list, 0, n);
     S::enemy_all() = saved_enemy;
 

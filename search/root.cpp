@@ -44,6 +44,7 @@ std::int32_t root_search(std::uint8_t depth) {
     Move_index best_index = 0;
     bool raised = false;
     bool any = false;
+    Move_word first_legal = 0;
     PV_line local_line;
 
     for (Move_index i = 0; i < list.end_moves; ++i) {
@@ -54,6 +55,7 @@ std::int32_t root_search(std::uint8_t depth) {
         }
         ++root_moves;
         const Move_word move = list.move[i];
+        if (!any) first_legal = move;
         const std::uint8_t check = S::enemy_king_attacked() != 0 ? 1 : 0;
         const std::uint8_t new_depth = static_cast<std::uint8_t>(depth + check);
         const Undo_state before = undo_state[0];
@@ -106,9 +108,17 @@ std::int32_t root_search(std::uint8_t depth) {
 
     if (any) {
         if (!raised) {
-            // A stop came before any root move was searched to its end.
-            restore_pv_line(entry_line);
-            return entry_line.score_move;
+            // A stop came before any root move was searched to its end: the previous
+            // iteration's line stands, and in the first iteration the first legal move.
+            if (depth > 1) {
+                restore_pv_line(entry_line);
+                return entry_line.score_move;
+            }
+            current_line.move[0] = first_legal;
+            save_pv_line(1, 0);
+            best_from = from_square(first_legal);
+            best_to = to_square(first_legal);
+            return 0;
         }
         restore_pv_line(local_line);
         hash_table.save_best_hash_move(best_index, bitboard.hash_key, list, best,

@@ -104,6 +104,7 @@ void iterative_deepening(std::uint8_t max_depth, double time_budget) {
     search_hash_path[0] = test_hash;
     for (std::uint64_t i = 1; i <= max_ply; ++i) search_hash_path[i] = i;
     poll_counter = 0;
+    quiescence_work = 0;
     stop_search = 0;
     std::fill(&history_white[0][0], &history_white[0][0] + 7 * 64, 0);
     std::fill(&history_black[0][0], &history_black[0][0] + 7 * 64, 0);

@@ -1,8 +1,10 @@
 """Input read by the search itself: "stop", "quit" and "isready" during a search."""
 
 import re
+import time
 import unittest
 
+from chess_rules import Position
 from engine_driver import Engine, run_engine
 
 QUIT_MESSAGE = "Tarsk: quit command. I am terminated."
@@ -99,6 +101,70 @@ class IsreadyDuringSearch(unittest.TestCase):
             engine.read_until(lambda line: line.startswith("bestmove "), timeout=SEARCH_TIMEOUT)
             engine.close_stdin()
             self.assertEqual(engine.wait(), 0)
+
+
+# Set-up positions whose capture search grows without bound: the search must still hear
+# "stop", "isready", "quit" and its own time limit.
+CAPTURE_WALLS = [
+    "qqqqqqqq/QQQQQQQQ/8/8/8/pppppppp/8/k7 w - -",
+    "qqqqqqqq/QQQQQQQQ/8/8/8/pppppppp/8/k6K w - -",
+    "k7/PPPPPPPP/8/8/8/8/pppppppp/K7 w - -",
+    "qqqqqqq1/QQQQQQQ1/8/8/8/ppppppp1/8/k6K b - -",
+]
+ANSWER_WITHIN = 5.0  # seconds; about 0.01 on the host, slower under the emulators
+
+
+class CaptureWalls(unittest.TestCase):
+    def start(self, engine, fen, go):
+        engine.send("uci", "position fen " + fen, "isready")
+        engine.read_until("readyok ")
+        engine.read_line()
+        engine.send(go)
+        time.sleep(0.3)
+
+    def check_best(self, fen, lines):
+        self.assertFalse([line for line in lines if line.startswith("ERROR")], lines[-5:])
+        best = lines[-1].split()[1]
+        position = Position(fen)
+        if "K" in fen and "k" in fen:
+            self.assertIn(best, position.legal_moves(), (fen, lines[-5:]))
+
+    def test_isready_and_stop_are_heard(self):
+        for fen in CAPTURE_WALLS:
+            with self.subTest(fen=fen), Engine() as engine:
+                self.start(engine, fen, "go infinite")
+                engine.send("isready")
+                lines = engine.read_until("readyok ", timeout=ANSWER_WITHIN)
+                self.assertFalse([line for line in lines if line.startswith("bestmove")], lines)
+                engine.send("stop")
+                lines = engine.read_until(lambda line: line.startswith("bestmove "),
+                                          timeout=ANSWER_WITHIN)
+                self.check_best(fen, lines)
+                engine.close_stdin()
+                self.assertEqual(engine.wait(), 0)
+
+    def test_time_limit_ends_the_search(self):
+        for fen in CAPTURE_WALLS[:2]:
+            with self.subTest(fen=fen), Engine() as engine:
+                self.start(engine, fen, "go movetime 10")
+                lines = engine.read_until(lambda line: line.startswith("bestmove "),
+                                          timeout=ANSWER_WITHIN)
+                self.check_best(fen, lines)
+
+    def test_stop_cuts_a_depth_search_short(self):
+        with Engine() as engine:
+            self.start(engine, CAPTURE_WALLS[2], "go depth 20")
+            engine.send("stop")
+            lines = engine.read_until(lambda line: line.startswith("bestmove "),
+                                      timeout=ANSWER_WITHIN)
+            self.check_best(CAPTURE_WALLS[2], lines)
+
+    def test_quit_is_heard(self):
+        with Engine() as engine:
+            self.start(engine, CAPTURE_WALLS[0], "go infinite")
+            engine.send("quit")
+            self.assertEqual(engine.wait(timeout=ANSWER_WITHIN), 1)
+            self.assertEqual(engine.read_all()[-1], QUIT_MESSAGE)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,8 @@
 #include "board/board.h"
 #include "board/fen.h"
 #include "eval/eval.h"
+#include "platform/platform.h"
+#include "search/poll.h"
 #include "search/pv.h"
 #include "search/quiescence.h"
 #include "search/score.h"
@@ -20,6 +22,9 @@ void set_up(const std::string& fen) {
     clear_board();
     parse_fen("position fen " + fen);
     count_material();
+    stop_search = 0;
+    quiescence_work = 0;
+    time_hard_limit = -15.0;
 }
 
 // The stand-pat score of a position: evaluation plus material.
@@ -256,6 +261,35 @@ TEST(Quiescence, LongCaptureSequencesNearTheLastPly) {
             EXPECT_EQ(PV_best_point.score_move, score) << fen << " at ply " << int(ply);
         }
     }
+}
+
+// Below every white node quiescence listens by itself: a capture storm still sees the
+// hard limit, and once stopped it returns at once and touches nothing.
+TEST(Quiescence, ListensOnItsOwnCounterAndStopsAtOnce) {
+    const char* fen = "qqqqqqqq/QQQQQQQQ/8/8/8/pppppppp/8/k6K w - -";
+    const std::int32_t stand = stand_of(fen);
+    time_hard_limit = 0.001;
+    clock_iteration_start = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(platform_clock()) - static_cast<std::uint32_t>(platform_clocks_per_second()));
+    poll_counter = 7;
+    quiescence_work = quiescence_poll_interval - 1;
+    run(stand - 50, stand + 50, 3, 1);  // what a stopped search returns is not used
+    EXPECT_EQ(stop_search, 1) << "the passed hard limit was not seen";
+    EXPECT_LT(quiescence_work, 100u) << "the work count did not start again";
+    EXPECT_EQ(poll_counter, 7u) << "the node search's poll count moved";
+
+    // Stopped: no evaluation, no move, no line, for either side.
+    for (const char* stopped : {"4k3/8/8/3q4/8/2N5/8/4K3 w - -", "4k3/8/2n5/8/3Q4/8/8/4K3 b - -"}) {
+        set_up(stopped);
+        stop_search = 1;
+        mark_lines();
+        EXPECT_EQ(run(-score_infinity, score_infinity, 4, 1), 0) << stopped;
+        EXPECT_TRUE(best_line_untouched()) << stopped;
+        EXPECT_EQ(current_line.move[4], path_mark + 4) << stopped;
+        EXPECT_EQ(quiescence_work, 0u) << stopped;
+    }
+    stop_search = 0;
+    time_hard_limit = -15.0;
 }
 
 }  // namespace

@@ -291,6 +291,29 @@ TEST(RootSearch, StopDuringTheFirstRootMoveKeepsThePreviousLine) {
     EXPECT_GT(root_moves, 1u) << "the move loop runs to its end";
 }
 
+TEST(RootSearch, StopDuringTheFirstIterationKeepsTheFirstLegalMove) {
+    // White root at depth 1: no white node below, so the capture search's own poll stops
+    // it during the first root move, before any root move is done. The previous line
+    // belongs to another search: the first legal move stands instead.
+    set_up_search("4k3/8/8/8/8/8/8/r3K2R w - - 0 1");
+    PV_best_point.move[0] = make_move_word(0, move_quiet, 51, 43, piece_pawn);
+    PV_best_point.score_move = -4321;
+    PV_best_point.length = 1;
+    stop_after(0);
+    quiescence_work = quiescence_poll_interval;
+    std::int32_t v = 1;
+    const std::string out = captured_output([&] { v = iteration(1); });
+    EXPECT_EQ(stop_search, 1);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(PV_best_point.score_move, 0);
+    ASSERT_EQ(PV_best_point.length, 1);
+    const Move_word first = PV_best_point.move[0];
+    EXPECT_EQ(best_from, from_square(first));
+    EXPECT_EQ(best_to, to_square(first));
+    EXPECT_EQ(moving_piece(first), piece_king) << "in check from a1: only king moves are legal";
+    EXPECT_EQ(out, "") << "no progress line once the flag is up";
+}
+
 TEST(RootSearch, MovesSearchedAfterAStopNeverBecomeBest) {
     // White is a queen down: every fully searched move scores far below 0, while
     // a move searched after the stop gets a score made of zeros.

@@ -42,6 +42,7 @@ inline void set_up_search(const std::string& fen) {
     game_ply = 0;
     game_hash_history[0] = bitboard.hash_key;
     poll_counter = 0;
+    quiescence_work = 0;
     stop_search = 0;
     time_hard_limit = -15.0;
     std::fill(&history_white[0][0], &history_white[0][0] + 7 * 64, 0);
