@@ -10,6 +10,7 @@
 #include <ctime>
 #include <deque>
 #include <iostream>
+#include <utility>
 #include <vector>
 
 #include "platform/input_lines.h"

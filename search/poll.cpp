@@ -36,22 +36,54 @@ void check_time() {
     if (time_hard_limit > 0.0 && elapsed > time_hard_limit) stop_search = 1;
 }
 
-void listen_for_input() {
-    if (input_waiting()) {
+namespace {
+
+// A line that the capture search's poll read but only the command loop acts on.
+char held_line[line_buffer_size];
+bool line_held = false;
+
+bool is_search_command(const char* line) {
+    return std::strcmp(line, "stop") == 0 || std::strcmp(line, "quit") == 0 ||
+           std::strcmp(line, "isready") == 0;
+}
+
+}  // namespace
+
+void listen_for_input(bool keep_other_lines) {
+    quiescence_work = 0;
+    if (line_held) {
+        // The node search's poll takes the kept line as it would have read it.
+        if (!keep_other_lines) {
+            std::strcpy(poll_buffer, held_line);
+            line_held = false;
+            act_on_poll_line();
+        }
+    } else if (input_waiting()) {
         // At end of input, or once the stream has failed, the read yields an empty line.
         poll_buffer[0] = '\0';
-        read_input_line(poll_buffer);
-        act_on_poll_line();
+        const bool read = read_input_line(poll_buffer);
+        if (keep_other_lines && read && !is_search_command(poll_buffer)) {
+            std::strcpy(held_line, poll_buffer);
+            line_held = true;
+        } else {
+            act_on_poll_line();
+        }
     }
     check_time();
 }
 
+bool take_held_line(char (&buffer)[line_buffer_size]) {
+    if (!line_held) return false;
+    std::strcpy(buffer, held_line);
+    line_held = false;
+    return true;
+}
+
 void poll_input() {
-    quiescence_work = 0;
     if (poll_counter <= poll_interval) {
         ++poll_counter;
         return;
     }
-    listen_for_input();
+    listen_for_input(false);
     poll_counter = 1;
 }

@@ -7,6 +7,7 @@
 #include "board/attacks.h"
 #include "board/keys.h"
 #include "platform/platform.h"
+#include "search/poll.h"
 #include "search/table.h"
 #include "uci/go.h"
 #include "uci/position.h"
@@ -107,7 +108,7 @@ int run_engine() {
     platform_init_streams();
     init_attack_tables();
     // Reads fail at end of input, on an error and for a line longer than the buffer.
-    while (read_input_line(command_buffer)) {
+    while (take_held_line(command_buffer) || read_input_line(command_buffer)) {
         const std::string line(command_buffer);
         dispatch(line);
     }

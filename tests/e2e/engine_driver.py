@@ -3,11 +3,15 @@
 How the tests find the program
 ------------------------------
 ctest runs every ``tests/e2e/test_*.py`` of the tree (``python3 -m unittest -v
-<module>`` in this folder) once per build and sets:
+<module>`` in this folder) once per build, and for a Windows build a second time
+(``e2e_plain_pipe_*``) with the program started straight under wine, and sets:
 
   ENGINE_COMMAND   the full command that starts the engine, emulator included, e.g.
-                   ``/usr/bin/qemu-arm-static /path/build-arm/engine`` or
-                   ``/usr/bin/wine /path/build-win64/pipe_host.exe Z:/path/build-win64/engine_win64.exe``
+                   ``/usr/bin/qemu-arm-static /path/build/arm/engine``,
+                   ``/usr/bin/wine /path/build/win64/pipe_host.exe Z:/path/build/win64/engine_win64.exe``
+                   (a real Windows pipe, as on Windows) or
+                   ``/usr/bin/wine /path/build/win64/engine_win64.exe`` (a Linux pipe, which
+                   cannot be peeked: as a Linux GUI starts it)
   PROBE_COMMAND    the same for the platform-layer probe program (input_probe)
   ENGINE_PLATFORM  ``linux`` or ``windows``
 

@@ -106,21 +106,36 @@ TEST(Poll, HardLimit) {
 }
 
 #ifndef _WIN32
+// Standard input replaced by a pipe holding `input`, for the life of the record.
+struct Piped_stdin {
+    int fds[2] = {-1, -1};
+    int saved_stdin = -1;
+
+    explicit Piped_stdin(const std::string& input) {
+        EXPECT_EQ(pipe(fds), 0);
+        EXPECT_EQ(write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+        saved_stdin = dup(0);
+        EXPECT_EQ(dup2(fds[0], 0), 0);
+        platform_init_streams();
+        std::clearerr(stdin);  // an earlier poll may have met the end of the old input
+        std::cin.clear();
+        time_hard_limit = -15.0;
+        stop_search = 0;
+    }
+    ~Piped_stdin() {
+        dup2(saved_stdin, 0);
+        close(saved_stdin);
+        close(fds[0]);
+        close(fds[1]);
+        std::clearerr(stdin);
+        std::cin.clear();
+        stop_search = 0;
+    }
+};
+
 // The poll reads what waits on the standard input descriptor, one line per poll.
 TEST(Poll, ReadsOneWaitingLinePerPoll) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const char input[] = "isready\ngo depth 9\nstop\n";
-    ASSERT_EQ(write(fds[1], input, sizeof input - 1), static_cast<ssize_t>(sizeof input - 1));
-    const int saved_stdin = dup(0);
-    ASSERT_GE(saved_stdin, 0);
-    ASSERT_EQ(dup2(fds[0], 0), 0);
-    platform_init_streams();
-    std::clearerr(stdin);  // an earlier poll may have met the end of the old input
-    std::cin.clear();
-    time_hard_limit = -15.0;
-    stop_search = 0;
-
+    Piped_stdin input("isready\ngo depth 9\nstop\n");
     const char* outputs[] = {"readyok \n\n", "", ""};
     const int stops[] = {0, 0, 1};
     for (int i = 0; i < 3; ++i) {
@@ -134,14 +149,33 @@ TEST(Poll, ReadsOneWaitingLinePerPoll) {
     poll_counter = poll_interval + 1;
     poll_input();
     EXPECT_EQ(poll_counter, 1u);
+}
 
-    dup2(saved_stdin, 0);
-    close(saved_stdin);
-    close(fds[0]);
-    close(fds[1]);
-    std::clearerr(stdin);
-    std::cin.clear();
-    stop_search = 0;
+// The capture search's poll acts on "stop", "quit" and "isready" and keeps any other line
+// for whoever would have read it without that poll: the node search's poll or the
+// command loop.
+TEST(Poll, CaptureSearchPollKeepsOtherLines) {
+    char line[line_buffer_size];
+    {
+        Piped_stdin input("ucinewgame\nstop\n");
+        listen_for_input(true);
+        listen_for_input(true);  // nothing more is read while a line is kept
+        EXPECT_EQ(stop_search, 0);
+        ASSERT_TRUE(take_held_line(line));
+        EXPECT_STREQ(line, "ucinewgame");
+        EXPECT_FALSE(take_held_line(line));
+        listen_for_input(true);
+        EXPECT_EQ(stop_search, 1);
+    }
+    {
+        Piped_stdin input("position startpos\nisready\n");
+        listen_for_input(true);
+        poll_counter = poll_interval + 1;
+        EXPECT_EQ(captured_output([] { poll_input(); }), "") << "the kept line is dropped";
+        EXPECT_FALSE(take_held_line(line));
+        EXPECT_EQ(captured_output([] { listen_for_input(true); }), "readyok \n\n");
+        EXPECT_FALSE(take_held_line(line));
+    }
 }
 #endif
 
