@@ -3,9 +3,12 @@
 #include "board/attacks.h"
 #include "board/castling.h"
 #include "board/colour_traits.h"
+#include "board/history.h"
 #include "board/king_attacked.h"
 #include "board/list_append.h"
-#include "search/ordering.h"
+
+History_table history_white;
+History_table history_black;
 
 namespace {
 
@@ -24,7 +27,7 @@ struct Quiet_traits<colour_white> {
     static constexpr Square_set last_rank = rank_8;
     static Square_set push(Square_set s) { return s << 8; }
     static std::uint8_t attacked(std::uint8_t sq) { return square_attacked_by_black(sq); }
-    static std::int32_t (&history())[7][64] { return history_white; }
+    static History_table& history() { return history_white; }
 };
 
 template <>
@@ -33,7 +36,7 @@ struct Quiet_traits<colour_black> {
     static constexpr Square_set last_rank = rank_1;
     static Square_set push(Square_set s) { return s >> 8; }
     static std::uint8_t attacked(std::uint8_t sq) { return square_attacked_by_white(sq); }
-    static std::int32_t (&history())[7][64] { return history_black; }
+    static History_table& history() { return history_black; }
 };
 
 // Every target in ascending order, keyed by the mover's history score.

@@ -1,7 +1,5 @@
 #include "search/ordering.h"
 
-std::int32_t history_white[7][64];
-std::int32_t history_black[7][64];
 Move_word killer_1[max_ply + 1];
 Move_word killer_2[max_ply + 1];
 
@@ -49,7 +47,7 @@ void put_killers_first(Move_list& list, Move_word move_1, Move_word move_2, Move
 }
 
 void update_killers_and_history(Move_word move, std::uint8_t ply, std::uint8_t remaining_depth,
-                                std::int32_t (&history)[7][64]) {
+                                History_table& history) {
     if (move_kind(move) == move_capture) return;
     if (move != killer_1[ply]) {
         killer_2[ply] = killer_1[ply];

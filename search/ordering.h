@@ -2,15 +2,14 @@
 #pragma once
 
 #include "board/board.h"
+#include "board/history.h"
 
 constexpr std::int32_t history_limit = 99999;
 
-extern std::int32_t history_white[7][64];
-extern std::int32_t history_black[7][64];
 extern Move_word killer_1[max_ply + 1];
 extern Move_word killer_2[max_ply + 1];
 
 void sort_moves(Move_list& list, Move_index first, Move_index end);
 void put_killers_first(Move_list& list, Move_word move_1, Move_word move_2, Move_index first_quiet);
 void update_killers_and_history(Move_word move, std::uint8_t ply, std::uint8_t remaining_depth,
-                                std::int32_t (&history)[7][64]);
+                                History_table& history);

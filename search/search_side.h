@@ -62,7 +62,7 @@ struct Search_side<colour_white> {
                                std::uint8_t in_check, std::uint8_t after_null) {
         return search_white(alpha, beta, depth, ply, kind, pv_node, in_check, after_null);
     }
-    static std::int32_t (&history())[7][64] { return history_white; }
+    static History_table& history() { return history_white; }
     static constexpr const char* root_value_error = "ERROR white value ";
 };
 
@@ -100,7 +100,7 @@ struct Search_side<colour_black> {
                                std::uint8_t in_check, std::uint8_t after_null) {
         return search_black(alpha, beta, depth, ply, kind, pv_node, in_check, after_null);
     }
-    static std::int32_t (&history())[7][64] { return history_black; }
+    static History_table& history() { return history_black; }
     static constexpr const char* root_value_error = "ERROR black value ";
 };
 
