@@ -15,3 +15,11 @@ bool read_input_line(char (&buffer)[line_buffer_size]);
 // The runtime library's clock and its unit.
 std::int32_t platform_clock();
 double platform_clocks_per_second();
+
+// Seconds between two clock readings, wrapping like the 32-bit clock; at least 0.01.
+inline double clock_seconds_since(std::int32_t start, std::int32_t now) {
+    // The clock may wrap; take the difference modulo 2^32 and read it as signed.
+    const std::uint32_t ticks = static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(start);
+    const double seconds = static_cast<std::int32_t>(ticks) / platform_clocks_per_second();
+    return seconds < 0.01 ? 0.01 : seconds;
+}

@@ -7,7 +7,6 @@
 #include "platform/platform.h"
 #include "search/table.h"
 #include "uci/command_loop.h"
-#include "uci/deepening.h"
 
 std::uint8_t stop_search;
 std::uint16_t poll_counter;

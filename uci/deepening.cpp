@@ -19,13 +19,6 @@
 std::uint64_t nodes_previous;
 std::uint64_t nodes_iteration;
 
-double clock_seconds_since(std::int32_t start, std::int32_t now) {
-    // The clock may wrap; take the difference modulo 2^32 and read it as signed.
-    const std::uint32_t ticks = static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(start);
-    const double seconds = static_cast<std::int32_t>(ticks) / platform_clocks_per_second();
-    return seconds < 0.01 ? 0.01 : seconds;
-}
-
 namespace {
 
 // Truncates toward zero, saturating at the 32-bit limits instead of overflowing.

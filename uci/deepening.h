@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"  // clock_seconds_since
+
 extern std::uint64_t nodes_previous;
 extern std::uint64_t nodes_iteration;
 
@@ -10,8 +12,6 @@ constexpr std::uint8_t max_search_depth = 50;
 
 void iterative_deepening(std::uint8_t max_depth, double time_budget);
 
-// Seconds between two clock readings, wrapping like the 32-bit clock; at least 0.01.
-double clock_seconds_since(std::int32_t start, std::int32_t now);
 // Writes the line of one finished iteration; true when it reports a mate score.
 bool print_iteration_info(std::uint8_t depth, std::int32_t score, double elapsed,
                           std::uint64_t total);
