@@ -6,7 +6,6 @@
 
 #include "platform/platform.h"
 #include "search/table.h"
-#include "uci/command_loop.h"
 
 std::uint8_t stop_search;
 std::uint16_t poll_counter;
@@ -25,9 +24,14 @@ void act_on_poll_line() {
         stop_search = 1;
     } else if (std::strcmp(poll_buffer, "isready") == 0) {
         // A GUI may wait for this at any time; the search goes on.
-        handle_isready(poll_buffer);
+        answer_isready();
         std::cout.flush();
     }
+}
+
+void answer_isready() {
+    std::cout << "readyok " << "\n";
+    std::cout << "\n";
 }
 
 void check_time() {

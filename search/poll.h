@@ -38,5 +38,7 @@ inline void count_quiescence_work(std::uint32_t work) {
 // Acts on the line in poll_buffer: "quit" ends the process, "stop" raises stop_search,
 // "isready" is answered; anything else is dropped.
 void act_on_poll_line();
+// The answer to "isready", the same from the command loop and from a poll in a search.
+void answer_isready();
 // Raises stop_search once the current iteration has run past a positive hard limit.
 void check_time();

@@ -54,10 +54,7 @@ void handle_uci(const std::string&) {
     std::cout << "uciok " << "\n";
 }
 
-void handle_isready(const std::string&) {
-    std::cout << "readyok " << "\n";
-    std::cout << "\n";
-}
+void handle_isready(const std::string&) { answer_isready(); }
 
 void handle_setoption(const std::string& line) {
     const std::int32_t n = value_after_keyword(line, "Hash value", false).value_or(0);
