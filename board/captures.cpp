@@ -46,18 +46,18 @@ void add_piece_captures(Move_list& list, unsigned& i, Square_set targets, unsign
 
 template <Colour C>
 void generate_pawn_captures(Move_list& list, unsigned& i) {
-    using S = Side<C>;
-    using P = Pawn_capture_traits<C>;
-    const Square_set enemies = S::enemy_all();
-    const std::uint8_t* victims = S::enemy_name();
-    Square_set pawns = S::own_piece()[piece_pawn];
+    using Sd = Side<C>;
+    using Pct = Pawn_capture_traits<C>;
+    const Square_set enemies = Sd::enemy_all();
+    const std::uint8_t* victims = Sd::enemy_name();
+    Square_set pawns = Sd::own_piece()[piece_pawn];
     while (pawns) {
         const unsigned sq = static_cast<unsigned>(bit_scan_forward(pawns));
         pawns &= pawns - 1;
         if (sq > 55) continue;  // a set-up pawn on rank 8 has no capture targets
-        Square_set targets = P::captures()[sq] & enemies;
-        if ((sq >> 3) == P::promotion_rank) {
-            const unsigned ahead = static_cast<unsigned>(static_cast<int>(sq) + S::forward);
+        Square_set targets = Pct::captures()[sq] & enemies;
+        if ((sq >> 3) == Pct::promotion_rank) {
+            const unsigned ahead = static_cast<unsigned>(static_cast<int>(sq) + Sd::forward);
             if (!(bitboard.all_piece & square_bit[ahead]))
                 add_promotions(list, i, piece_none, move_promotion_queen, sq, ahead);
             while (targets) {
@@ -68,12 +68,12 @@ void generate_pawn_captures(Move_list& list, unsigned& i) {
             continue;
         }
         add_piece_captures<C>(list, i, targets, sq, piece_pawn);
-        if (bitboard.taking_passage_yes && (sq >> 3) == P::passant_rank) {
+        if (bitboard.taking_passage_yes && (sq >> 3) == Pct::passant_rank) {
             const unsigned t = (bitboard.taking_passage_x + 8u * bitboard.taking_passage_y) & 255u;
             const unsigned file = sq & 7;
-            const unsigned ahead = static_cast<unsigned>(static_cast<int>(sq) + S::forward);
+            const unsigned ahead = static_cast<unsigned>(static_cast<int>(sq) + Sd::forward);
             if ((t == ahead + 1 && file != 7) || (t == ahead - 1 && file != 0)) {
-                const unsigned behind = static_cast<unsigned>(static_cast<int>(t) - S::forward);
+                const unsigned behind = static_cast<unsigned>(static_cast<int>(t) - Sd::forward);
                 append_move(list, i, make_move_word(victims[behind], move_taking_passage, sq, t, piece_pawn),
                             special_sort_key);
             }
@@ -83,9 +83,9 @@ void generate_pawn_captures(Move_list& list, unsigned& i) {
 
 template <Colour C>
 void generate_captures(Move_list& list) {
-    using S = Side<C>;
-    const Square_set* own = S::own_piece();
-    const Square_set enemies = S::enemy_all();
+    using Sd = Side<C>;
+    const Square_set* own = Sd::own_piece();
+    const Square_set enemies = Sd::enemy_all();
     const Square_set occupied = bitboard.all_piece;
     unsigned i = 0;
 

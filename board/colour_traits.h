@@ -1,5 +1,7 @@
 // One record per colour, so that each white/black twin is written once as a
 // template on the colour. Routines add their own asymmetries beside these.
+// A routine that aliases a traits record uses the record's initials: Sd for
+// Side, Ss for Search_side, Cs for Castling, and so on.
 #pragma once
 
 #include "board/board.h"

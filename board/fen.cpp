@@ -28,10 +28,10 @@ unsigned advanced(unsigned value, unsigned by) { return value + by < off_board ?
 
 template <Colour C>
 void put_piece(Piece_code piece, unsigned square) {
-    using side = Side<C>;
-    side::own_piece()[piece] |= square_bit[square];
-    side::own_all() |= square_bit[square];
-    side::own_name()[square] = piece;
+    using Sd = Side<C>;
+    Sd::own_piece()[piece] |= square_bit[square];
+    Sd::own_all() |= square_bit[square];
+    Sd::own_name()[square] = piece;
 }
 
 // Handles one placement character at (row, file); a digit 2 to 8 moves the file
@@ -124,13 +124,13 @@ void keep_sound_taking_passage() {
 // that right's corner, the pieces that castling moves.
 template <Colour C>
 void keep_sound_castling() {
-    using castling = Castling<C>;
+    using Cs = Castling<C>;
     const std::uint8_t* names = Side<C>::own_name();
-    const bool king_home = names[castling::king_square] == piece_king;
-    std::uint8_t& long_right = bitboard.*castling::long_right;
-    std::uint8_t& short_right = bitboard.*castling::short_right;
-    long_right = long_right && king_home && names[castling::queen_corner] == piece_rook;
-    short_right = short_right && king_home && names[castling::king_corner] == piece_rook;
+    const bool king_home = names[Cs::king_square] == piece_king;
+    std::uint8_t& long_right = bitboard.*Cs::long_right;
+    std::uint8_t& short_right = bitboard.*Cs::short_right;
+    long_right = long_right && king_home && names[Cs::queen_corner] == piece_rook;
+    short_right = short_right && king_home && names[Cs::king_corner] == piece_rook;
 }
 
 }  // namespace

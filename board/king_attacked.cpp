@@ -28,9 +28,9 @@ struct Pawn_attackers<colour_white> {
 
 template <Colour attacker>
 std::uint8_t square_attacked_by(std::uint8_t square) {
-    using side = Side<attacker>;
-    using pawns = Pawn_attackers<attacker>;
-    const Square_set* pieces = side::own_piece();
+    using Sd = Side<attacker>;
+    using Pa = Pawn_attackers<attacker>;
+    const Square_set* pieces = Sd::own_piece();
     const Square_set occupancy = bitboard.all_piece;
 
     const Square_set straight = rook_attacks_from(square, occupancy);
@@ -42,12 +42,12 @@ std::uint8_t square_attacked_by(std::uint8_t square) {
     if (knight_attacks[square] & pieces[piece_knight]) return piece_knight;
     if (king_attacks[square] & pieces[piece_king]) return piece_king;
 
-    if (pawns::out_of_reach(square)) return piece_none;
+    if (Pa::out_of_reach(square)) return piece_none;
     const unsigned file = square & 7u;
-    const std::uint8_t* names = side::own_name();
-    if (file != pawns::first_blocked_file && names[square + pawns::first] == piece_pawn) return piece_pawn;
-    if (file == pawns::second_blocked_file) return piece_none;
-    return names[square + pawns::second] == piece_pawn ? piece_pawn : piece_none;
+    const std::uint8_t* names = Sd::own_name();
+    if (file != Pa::first_blocked_file && names[square + Pa::first] == piece_pawn) return piece_pawn;
+    if (file == Pa::second_blocked_file) return piece_none;
+    return names[square + Pa::second] == piece_pawn ? piece_pawn : piece_none;
 }
 
 // The lowest king of the colour is tested; without a king, square a1.

@@ -14,14 +14,14 @@ inline std::uint16_t wrap(unsigned value) { return static_cast<std::uint16_t>(va
 
 template <Colour C>
 void move_piece(unsigned from, unsigned to) {
-    using S = Side<C>;
-    std::uint8_t* name = S::own_name();
+    using Sd = Side<C>;
+    std::uint8_t* name = Sd::own_name();
     const Piece_code p = name[from];
     name[to] = p;
     name[from] = piece_none;
     const Square_set both = square_bit[from] | square_bit[to];
-    S::own_piece()[p] ^= both;
-    S::own_all() ^= both;
+    Sd::own_piece()[p] ^= both;
+    Sd::own_all() ^= both;
 }
 
 template <Colour C>
@@ -32,28 +32,28 @@ void move_piece_back(unsigned from, unsigned to) {
 // Removes the enemy piece on the square and returns its code.
 template <Colour C>
 Piece_code take_victim(unsigned square) {
-    using S = Side<C>;
-    const Piece_code t = S::enemy_name()[square];
-    S::enemy_all() ^= square_bit[square];
-    S::enemy_piece()[t] ^= square_bit[square];
-    S::enemy_name()[square] = piece_none;
+    using Sd = Side<C>;
+    const Piece_code t = Sd::enemy_name()[square];
+    Sd::enemy_all() ^= square_bit[square];
+    Sd::enemy_piece()[t] ^= square_bit[square];
+    Sd::enemy_name()[square] = piece_none;
     return t;
 }
 
 template <Colour C>
 void put_victim_back(unsigned square, Piece_code victim) {
-    using S = Side<C>;
-    S::enemy_name()[square] = victim;
-    S::enemy_piece()[victim] ^= square_bit[square];
-    S::enemy_all() ^= square_bit[square];
+    using Sd = Side<C>;
+    Sd::enemy_name()[square] = victim;
+    Sd::enemy_piece()[victim] ^= square_bit[square];
+    Sd::enemy_all() ^= square_bit[square];
 }
 
 // A pawn appears or disappears as another piece on one square.
 template <Colour C>
 void toggle_own(unsigned square, Piece_code piece) {
-    using S = Side<C>;
-    S::own_piece()[piece] ^= square_bit[square];
-    S::own_all() ^= square_bit[square];
+    using Sd = Side<C>;
+    Sd::own_piece()[piece] ^= square_bit[square];
+    Sd::own_all() ^= square_bit[square];
 }
 
 template <Colour C>
@@ -64,45 +64,45 @@ void move_rook(unsigned from, unsigned to) {
 // The right a king or rook move gives up (kinds 1 and 2).
 template <Colour C>
 void clear_own_rights(unsigned from, unsigned to) {
-    using K = Castling<C>;
+    using Cs = Castling<C>;
     const Piece_code p = Side<C>::own_name()[to];
     if (p == piece_king) {
-        bitboard.*K::long_right = 0;
-        bitboard.*K::short_right = 0;
+        bitboard.*Cs::long_right = 0;
+        bitboard.*Cs::short_right = 0;
     } else if (p == piece_rook) {
-        if (from == K::queen_corner) bitboard.*K::long_right = 0;
-        if (from == K::king_corner) bitboard.*K::short_right = 0;
+        if (from == Cs::queen_corner) bitboard.*Cs::long_right = 0;
+        if (from == Cs::king_corner) bitboard.*Cs::short_right = 0;
     }
 }
 
 template <Colour C>
 void restore_own_rights(unsigned from, unsigned to, const Undo_state& saved) {
-    using K = Castling<C>;
+    using Cs = Castling<C>;
     const Piece_code p = Side<C>::own_name()[to];
     if (p == piece_king) {
-        bitboard.*K::long_right = saved.*K::saved_long_right;
-        bitboard.*K::short_right = saved.*K::saved_short_right;
+        bitboard.*Cs::long_right = saved.*Cs::saved_long_right;
+        bitboard.*Cs::short_right = saved.*Cs::saved_short_right;
     } else if (p == piece_rook) {
-        if (from == K::queen_corner) bitboard.*K::long_right = saved.*K::saved_long_right;
-        if (from == K::king_corner) bitboard.*K::short_right = saved.*K::saved_short_right;
+        if (from == Cs::queen_corner) bitboard.*Cs::long_right = saved.*Cs::saved_long_right;
+        if (from == Cs::king_corner) bitboard.*Cs::short_right = saved.*Cs::saved_short_right;
     }
 }
 
 // A rook captured on its corner takes the enemy's right of that corner.
 template <Colour C>
 void clear_enemy_right(Piece_code captured, unsigned to) {
-    using E = Enemy_castling<C>;
+    using Enemy_cs = Enemy_castling<C>;
     if (captured != piece_rook) return;
-    if (to == E::queen_corner) bitboard.*E::long_right = 0;
-    if (to == E::king_corner) bitboard.*E::short_right = 0;
+    if (to == Enemy_cs::queen_corner) bitboard.*Enemy_cs::long_right = 0;
+    if (to == Enemy_cs::king_corner) bitboard.*Enemy_cs::short_right = 0;
 }
 
 template <Colour C>
 void restore_enemy_right(Piece_code captured, unsigned to, const Undo_state& saved) {
-    using E = Enemy_castling<C>;
+    using Enemy_cs = Enemy_castling<C>;
     if (captured != piece_rook) return;
-    if (to == E::queen_corner) bitboard.*E::long_right = saved.*E::saved_long_right;
-    if (to == E::king_corner) bitboard.*E::short_right = saved.*E::saved_short_right;
+    if (to == Enemy_cs::queen_corner) bitboard.*Enemy_cs::long_right = saved.*Enemy_cs::saved_long_right;
+    if (to == Enemy_cs::king_corner) bitboard.*Enemy_cs::short_right = saved.*Enemy_cs::saved_short_right;
 }
 
 template <Colour C>
@@ -112,8 +112,8 @@ bool is_double_step(unsigned from, unsigned to) {
 
 template <Colour C>
 void make_move(Move_index index, std::uint8_t ply, const Move_list& list) {
-    using S = Side<C>;
-    using K = Castling<C>;
+    using Sd = Side<C>;
+    using Cs = Castling<C>;
     const Move_word m = list.move[index];
     const unsigned from = from_square(m);
     const unsigned to = to_square(m);
@@ -125,17 +125,17 @@ void make_move(Move_index index, std::uint8_t ply, const Move_list& list) {
                        bitboard.castling_k};
 
     bitboard.taking_passage_yes = 0;
-    bitboard.colour_move = S::them;
+    bitboard.colour_move = Sd::them;
 
     switch (kind) {
         case move_quiet:
             move_piece<C>(from, to);
-            if (S::own_name()[to] == piece_pawn) {
+            if (Sd::own_name()[to] == piece_pawn) {
                 if (is_double_step<C>(from, to)) {
                     bitboard.taking_passage_yes = 1;
                     bitboard.taking_passage_x = static_cast<std::uint8_t>(from & 7);
                     bitboard.taking_passage_y =
-                        static_cast<std::uint8_t>((static_cast<int>(from) + S::forward) >> 3);
+                        static_cast<std::uint8_t>((static_cast<int>(from) + Sd::forward) >> 3);
                 }
             } else {
                 clear_own_rights<C>(from, to);
@@ -143,7 +143,7 @@ void make_move(Move_index index, std::uint8_t ply, const Move_list& list) {
             break;
         case move_capture: {
             const Piece_code t = take_victim<C>(to);
-            S::enemy_material() = wrap(S::enemy_material() - piece_value[t]);
+            Sd::enemy_material() = wrap(Sd::enemy_material() - piece_value[t]);
             move_piece<C>(from, to);
             clear_own_rights<C>(from, to);
             clear_enemy_right<C>(captured, to);
@@ -153,27 +153,27 @@ void make_move(Move_index index, std::uint8_t ply, const Move_list& list) {
         case move_short_castling:
             move_piece<C>(from, to);
             if (kind == move_long_castling)
-                move_rook<C>(K::queen_corner, K::long_rook_target);
+                move_rook<C>(Cs::queen_corner, Cs::long_rook_target);
             else
-                move_rook<C>(K::king_corner, K::short_rook_target);
-            bitboard.*K::long_right = 0;
-            bitboard.*K::short_right = 0;
+                move_rook<C>(Cs::king_corner, Cs::short_rook_target);
+            bitboard.*Cs::long_right = 0;
+            bitboard.*Cs::short_right = 0;
             break;
         case move_taking_passage:
             move_piece<C>(from, to);
-            take_victim<C>(static_cast<unsigned>(static_cast<int>(to) - S::forward));
-            S::enemy_material() = wrap(S::enemy_material() - piece_value[piece_pawn]);
+            take_victim<C>(static_cast<unsigned>(static_cast<int>(to) - Sd::forward));
+            Sd::enemy_material() = wrap(Sd::enemy_material() - piece_value[piece_pawn]);
             break;
         case move_promotion_knight:
         case move_promotion_bishop:
         case move_promotion_rook:
         case move_promotion_queen: {
             const auto promoted = static_cast<Piece_code>(kind - 10);
-            toggle_own<C>(from, S::own_name()[from]);
-            S::own_name()[from] = piece_none;
-            S::own_name()[to] = promoted;
+            toggle_own<C>(from, Sd::own_name()[from]);
+            Sd::own_name()[from] = piece_none;
+            Sd::own_name()[to] = promoted;
             toggle_own<C>(to, promoted);
-            S::own_material() = wrap(S::own_material() + piece_value[promoted] - piece_value[piece_pawn]);
+            Sd::own_material() = wrap(Sd::own_material() + piece_value[promoted] - piece_value[piece_pawn]);
             break;
         }
         case move_capture_promotion_knight:
@@ -181,13 +181,13 @@ void make_move(Move_index index, std::uint8_t ply, const Move_list& list) {
         case move_capture_promotion_rook:
         case move_capture_promotion_queen: {
             const Piece_code t = take_victim<C>(to);
-            S::enemy_material() = wrap(S::enemy_material() - piece_value[t]);
+            Sd::enemy_material() = wrap(Sd::enemy_material() - piece_value[t]);
             const auto promoted = static_cast<Piece_code>(kind - 20);
-            toggle_own<C>(from, S::own_name()[from]);
-            S::own_name()[from] = piece_none;
-            S::own_name()[to] = promoted;
+            toggle_own<C>(from, Sd::own_name()[from]);
+            Sd::own_name()[from] = piece_none;
+            Sd::own_name()[to] = promoted;
             toggle_own<C>(to, promoted);
-            S::own_material() = wrap(S::own_material() + piece_value[promoted] - piece_value[piece_pawn]);
+            Sd::own_material() = wrap(Sd::own_material() + piece_value[promoted] - piece_value[piece_pawn]);
             clear_enemy_right<C>(captured, to);
             break;
         }
@@ -200,19 +200,19 @@ void make_move(Move_index index, std::uint8_t ply, const Move_list& list) {
 // Takes a promoted piece off the to-square and puts the pawn back.
 template <Colour C>
 void unpromote(unsigned from, unsigned to) {
-    using S = Side<C>;
-    const Piece_code p = S::own_name()[to];
+    using Sd = Side<C>;
+    const Piece_code p = Sd::own_name()[to];
     toggle_own<C>(to, p);
-    S::own_name()[to] = piece_none;
-    S::own_name()[from] = piece_pawn;
+    Sd::own_name()[to] = piece_none;
+    Sd::own_name()[from] = piece_pawn;
     toggle_own<C>(from, piece_pawn);
-    S::own_material() = wrap(S::own_material() + piece_value[piece_pawn] - piece_value[p]);
+    Sd::own_material() = wrap(Sd::own_material() + piece_value[piece_pawn] - piece_value[p]);
 }
 
 template <Colour C>
 void unmake_move(Move_index index, std::uint8_t ply, const Move_list& list) {
-    using S = Side<C>;
-    using K = Castling<C>;
+    using Sd = Side<C>;
+    using Cs = Castling<C>;
     const Move_word m = list.move[index];
     const unsigned from = from_square(m);
     const unsigned to = to_square(m);
@@ -221,11 +221,11 @@ void unmake_move(Move_index index, std::uint8_t ply, const Move_list& list) {
     const Undo_state& saved = undo_state[ply];
 
     bitboard.taking_passage_yes = saved.taking_passage_yes;
-    bitboard.colour_move = S::us;
+    bitboard.colour_move = Sd::us;
 
     switch (kind) {
         case move_quiet:
-            if (S::own_name()[to] == piece_pawn) {
+            if (Sd::own_name()[to] == piece_pawn) {
                 if (is_double_step<C>(from, to)) {
                     bitboard.taking_passage_x = saved.taking_passage_x;
                     bitboard.taking_passage_y = saved.taking_passage_y;
@@ -240,22 +240,22 @@ void unmake_move(Move_index index, std::uint8_t ply, const Move_list& list) {
             restore_enemy_right<C>(captured, to, saved);
             move_piece_back<C>(from, to);
             put_victim_back<C>(to, captured);
-            S::enemy_material() = wrap(S::enemy_material() + piece_value[captured]);
+            Sd::enemy_material() = wrap(Sd::enemy_material() + piece_value[captured]);
             break;
         case move_long_castling:
         case move_short_castling:
             move_piece_back<C>(from, to);
             if (kind == move_long_castling)
-                move_rook<C>(K::long_rook_target, K::queen_corner);
+                move_rook<C>(Cs::long_rook_target, Cs::queen_corner);
             else
-                move_rook<C>(K::short_rook_target, K::king_corner);
-            bitboard.*K::long_right = saved.*K::saved_long_right;
-            bitboard.*K::short_right = saved.*K::saved_short_right;
+                move_rook<C>(Cs::short_rook_target, Cs::king_corner);
+            bitboard.*Cs::long_right = saved.*Cs::saved_long_right;
+            bitboard.*Cs::short_right = saved.*Cs::saved_short_right;
             break;
         case move_taking_passage:
             move_piece_back<C>(from, to);
-            put_victim_back<C>(static_cast<unsigned>(static_cast<int>(to) - S::forward), captured);
-            S::enemy_material() = wrap(S::enemy_material() + piece_value[piece_pawn]);
+            put_victim_back<C>(static_cast<unsigned>(static_cast<int>(to) - Sd::forward), captured);
+            Sd::enemy_material() = wrap(Sd::enemy_material() + piece_value[piece_pawn]);
             break;
         case move_promotion_knight:
         case move_promotion_bishop:
@@ -270,7 +270,7 @@ void unmake_move(Move_index index, std::uint8_t ply, const Move_list& list) {
             restore_enemy_right<C>(captured, to, saved);
             unpromote<C>(from, to);
             put_victim_back<C>(to, captured);
-            S::enemy_material() = wrap(S::enemy_material() + piece_value[captured]);
+            Sd::enemy_material() = wrap(Sd::enemy_material() + piece_value[captured]);
             break;
         default:
             return;

@@ -54,23 +54,23 @@ void add_quiet(Move_list& list, unsigned& i, Square_set targets, unsigned from, 
 // the king stands on, passes over and lands on (c, d, e long; e, f, g short).
 template <Colour C>
 void add_castling(Move_list& list, unsigned& i, unsigned king) {
-    using K = Castling<C>;
-    using Q = Quiet_traits<C>;
+    using Cs = Castling<C>;
+    using Qt = Quiet_traits<C>;
     const Square_set occupied = bitboard.all_piece;
-    if (bitboard.*K::long_right && !(occupied & K::long_between) && !Q::attacked(K::long_target) &&
-        !Q::attacked(K::long_rook_target) && !Q::attacked(K::king_square))
-        append_move(list, i, make_move_word(piece_none, move_long_castling, king, K::long_target, piece_king),
+    if (bitboard.*Cs::long_right && !(occupied & Cs::long_between) && !Qt::attacked(Cs::long_target) &&
+        !Qt::attacked(Cs::long_rook_target) && !Qt::attacked(Cs::king_square))
+        append_move(list, i, make_move_word(piece_none, move_long_castling, king, Cs::long_target, piece_king),
                     special_sort_key);
-    if (bitboard.*K::short_right && !(occupied & K::short_between) && !Q::attacked(K::king_square) &&
-        !Q::attacked(K::short_rook_target) && !Q::attacked(K::short_target))
+    if (bitboard.*Cs::short_right && !(occupied & Cs::short_between) && !Qt::attacked(Cs::king_square) &&
+        !Qt::attacked(Cs::short_rook_target) && !Qt::attacked(Cs::short_target))
         append_move(list, i,
-                    make_move_word(piece_none, move_short_castling, king, K::short_target, piece_king),
+                    make_move_word(piece_none, move_short_castling, king, Cs::short_target, piece_king),
                     special_sort_key);
 }
 
 template <Colour C>
 void generate_quiet_moves(Move_list& list) {
-    using Q = Quiet_traits<C>;
+    using Qt = Quiet_traits<C>;
     const Square_set* own = Side<C>::own_piece();
     const Square_set occupied = bitboard.all_piece;
     const Square_set empty = ~occupied;
@@ -103,9 +103,9 @@ void generate_quiet_moves(Move_list& list) {
     for (Square_set set = own[piece_pawn]; set; set &= set - 1) {
         const unsigned sq = static_cast<unsigned>(bit_scan_forward(set));
         const Square_set pawn = square_bit[sq];
-        const Square_set single = Q::push(pawn) & empty;
-        const Square_set twice = (pawn & Q::double_push_rank) ? Q::push(single) & empty : Square_set{0};
-        add_quiet<C>(list, i, (single | twice) & ~Q::last_rank, sq, piece_pawn);
+        const Square_set single = Qt::push(pawn) & empty;
+        const Square_set twice = (pawn & Qt::double_push_rank) ? Qt::push(single) & empty : Square_set{0};
+        add_quiet<C>(list, i, (single | twice) & ~Qt::last_rank, sq, piece_pawn);
     }
 
     list.end_moves = static_cast<Move_index>(i);

@@ -57,11 +57,11 @@ constexpr Square_set home_bit(int square) {
 // King table and the penalty for a king that shuts in its own rook, for the colour.
 template <Colour C>
 std::int32_t king_terms(int king, bool middlegame) {
-    using T = Eval_tables<C>;
-    if (!middlegame) return T::king_endgame[king];
+    using Et = Eval_tables<C>;
+    if (!middlegame) return Et::king_endgame[king];
     const Square_set rooks = Side<C>::own_piece()[piece_rook];
     const int home = home_relative<C>(king);
-    std::int32_t term = T::king_middlegame[king];
+    std::int32_t term = Et::king_middlegame[king];
     if ((rooks & (home_bit<C>(g1) | home_bit<C>(h1))) && (home == f1 || home == g1))
         term -= king_side_rook_penalty;
     else if ((rooks & (home_bit<C>(a1) | home_bit<C>(b1))) && (home == b1 || home == c1 || home == d1))
@@ -71,18 +71,18 @@ std::int32_t king_terms(int king, bool middlegame) {
 
 template <Colour C>
 const Square_table& pawn_table(int king, bool middlegame) {
-    using T = Eval_tables<C>;
-    if (!middlegame) return T::pawn_endgame;
+    using Et = Eval_tables<C>;
+    if (!middlegame) return Et::pawn_endgame;
     const int home = home_relative<C>(king);
-    if (home == f1 || home == g1 || home == h1) return T::pawn_king_wing;
-    if (home == a1 || home == b1 || home == c1) return T::pawn_queen_wing;
-    return T::pawn_middle;
+    if (home == f1 || home == g1 || home == h1) return Et::pawn_king_wing;
+    if (home == a1 || home == b1 || home == c1) return Et::pawn_queen_wing;
+    return Et::pawn_middle;
 }
 
 // Pawn placement, free files, passed pawns and doubled pawns of the colour.
 template <Colour C>
 std::int32_t pawn_terms(const Square_table& table) {
-    using T = Eval_tables<C>;
+    using Et = Eval_tables<C>;
     const Square_set own = Side<C>::own_piece()[piece_pawn];
     const Square_set enemy = Side<C>::enemy_piece()[piece_pawn];
     std::int32_t term = 0;
@@ -91,23 +91,23 @@ std::int32_t pawn_terms(const Square_table& table) {
         const int square = bit_scan_forward(set);
         const int file = square & 7;
         term += table[square];
-        if (T::front_span[square] & own) doubled_files |= Square_set{1} << file;
-        if (T::front_span[square] & enemy) continue;
+        if (Et::front_span[square] & own) doubled_files |= Square_set{1} << file;
+        if (Et::front_span[square] & enemy) continue;
         term += free_file_bonus;
         int free_files = 0;
         if (file == 0) {
             ++free_files;
-        } else if (!(T::front_span[square - 1] & enemy)) {
+        } else if (!(Et::front_span[square - 1] & enemy)) {
             term += free_file_bonus;
             ++free_files;
         }
         if (file == 7) {
             ++free_files;
-        } else if (!(T::front_span[square + 1] & enemy)) {
+        } else if (!(Et::front_span[square + 1] & enemy)) {
             term += free_file_bonus;
             ++free_files;
         }
-        if (free_files == 2) term += T::passed_bonus[square];
+        if (free_files == 2) term += Et::passed_bonus[square];
     }
     return term - doubled_pawn_penalty * pop_count(doubled_files);
 }

@@ -60,10 +60,10 @@ std::int32_t kind_terms(const Square_table& table, Square_set zone) {
 
 template <Colour C>
 std::int32_t side_terms(int enemy_king) {
-    using T = Piece_tables<C>;
+    using Pt = Piece_tables<C>;
     const Square_set zone = king_zone[enemy_king];
-    return kind_terms<C, piece_queen>(T::queen, zone) + kind_terms<C, piece_rook>(T::rook, zone) +
-           kind_terms<C, piece_bishop>(T::bishop, zone) + kind_terms<C, piece_knight>(T::knight, zone);
+    return kind_terms<C, piece_queen>(Pt::queen, zone) + kind_terms<C, piece_rook>(Pt::rook, zone) +
+           kind_terms<C, piece_bishop>(Pt::bishop, zone) + kind_terms<C, piece_knight>(Pt::knight, zone);
 }
 
 }  // namespace

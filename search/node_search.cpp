@@ -33,15 +33,15 @@ template <Colour C>
 std::int32_t search_node(std::int32_t alpha, std::int32_t beta, std::uint8_t depth,
                          std::uint8_t ply, std::int32_t kind_of_last_move, std::uint8_t pv_node,
                          std::uint8_t in_check, std::uint8_t after_null) {
-    using S = Search_side<C>;
-    using Child = Search_side<S::them>;
+    using Ss = Search_side<C>;
+    using Child = Search_side<Ss::them>;
 
     if (C == colour_white) {
         if (stop_search != 0) return 0;
         poll_input();
     }
 
-    if (depth <= ply || ply >= node_ply_limit) return S::quiescence(alpha, beta, ply, pv_node);
+    if (depth <= ply || ply >= node_ply_limit) return Ss::quiescence(alpha, beta, ply, pv_node);
 
     if (is_repetition(ply)) {
         if (pv_node != 0) save_pv_line(ply, 0);
@@ -52,7 +52,7 @@ std::int32_t search_node(std::int32_t alpha, std::int32_t beta, std::uint8_t dep
     const std::int32_t remaining = static_cast<std::int32_t>(depth) - ply;
 
     if (pv_node == 0) {
-        const std::int32_t stored = S::look_hash_score(alpha, beta, depth, ply);
+        const std::int32_t stored = Ss::look_hash_score(alpha, beta, depth, ply);
         if (stored != score_none) return stored;
 
         if (shallow_pruning_applies(remaining, pv_node, in_check)) {
@@ -70,17 +70,17 @@ std::int32_t search_node(std::int32_t alpha, std::int32_t beta, std::uint8_t dep
     }
 
     Move_list list;
-    S::generate_captures(list);
-    S::generate_quiet_moves(list);
+    Ss::generate_captures(list);
+    Ss::generate_quiet_moves(list);
     sort_moves(list, 0, list.end_captures);
     sort_moves(list, list.end_captures, list.end_moves);
     put_killers_first(list, killer_1[ply], killer_2[ply], list.end_captures);
     hash_table.look_hash_move(list);
 
     Window window{alpha, beta};
-    std::int32_t& bound = S::own_bound(window);
-    const std::int32_t& cut = S::cut_bound(window);
-    std::int32_t best = -S::sign * score_infinity;
+    std::int32_t& bound = Ss::own_bound(window);
+    const std::int32_t& cut = Ss::cut_bound(window);
+    std::int32_t best = -Ss::sign * score_infinity;
     Move_index best_index = 0;
     Move_index raised_index = 0;
     bool raised = false;
@@ -89,15 +89,15 @@ std::int32_t search_node(std::int32_t alpha, std::int32_t beta, std::uint8_t dep
     const std::uint8_t child_ply = static_cast<std::uint8_t>(ply + 1);
 
     for (Move_index i = 0; i < list.end_moves; ++i) {
-        S::make_move(i, ply, list);
-        if (S::own_king_attacked() != 0) {
-            S::unmake_move(i, ply, list);
+        Ss::make_move(i, ply, list);
+        if (Ss::own_king_attacked() != 0) {
+            Ss::unmake_move(i, ply, list);
             continue;
         }
         any_legal = true;
         ++nodes;
         const Move_word move = list.move[i];
-        const std::uint8_t check = S::enemy_king_attacked() != 0 ? 1 : 0;
+        const std::uint8_t check = Ss::enemy_king_attacked() != 0 ? 1 : 0;
         const std::uint8_t child_depth = static_cast<std::uint8_t>(depth + check);
         const std::int32_t kind = move_kind(move);
         if (pv_node != 0) current_line.move[ply] = move;
@@ -110,14 +110,14 @@ std::int32_t search_node(std::int32_t alpha, std::int32_t beta, std::uint8_t dep
             v = Child::search(window.alpha, window.beta, child_depth, child_ply, kind, 1, check,
                               after_null);
         } else {
-            const Window narrow = S::null_window_at(bound);
+            const Window narrow = Ss::null_window_at(bound);
             bool settled = false;
             if (i > 0 && kind == move_quiet && check == 0 && move != killer_1[ply] &&
                 move != killer_2[ply] && child_depth - ply > 2) {
                 v = Child::search(narrow.alpha, narrow.beta,
                                   static_cast<std::uint8_t>(child_depth - 1), child_ply,
                                   move_quiet, 0, 0, after_null);
-                settled = !S::better(v, bound);
+                settled = !Ss::better(v, bound);
             }
             if (!settled) {
                 v = Child::search(narrow.alpha, narrow.beta, child_depth, child_ply, kind, 0,
@@ -129,15 +129,15 @@ std::int32_t search_node(std::int32_t alpha, std::int32_t beta, std::uint8_t dep
             }
         }
 
-        S::unmake_move(i, ply, list);
+        Ss::unmake_move(i, ply, list);
         bitboard.hash_key = saved_key;
 
-        if (S::better(v, best)) {
-            if (S::better(v, bound)) {
-                if (!S::better(cut, v)) {
+        if (Ss::better(v, best)) {
+            if (Ss::better(v, bound)) {
+                if (!Ss::better(cut, v)) {
                     if (kind != move_capture) {
                         update_killers_and_history(move, ply, static_cast<std::uint8_t>(remaining),
-                                                   S::history());
+                                                   Ss::history());
                     }
                     hash_table.save_best_hash_move(i, saved_key, list, v, type_cutoff, ply, depth);
                     return v;
@@ -153,7 +153,7 @@ std::int32_t search_node(std::int32_t alpha, std::int32_t beta, std::uint8_t dep
     }
 
     if (!any_legal) {
-        const std::int32_t v = S::own_king_attacked() != 0 ? mated_score<C>(ply) : 0;
+        const std::int32_t v = Ss::own_king_attacked() != 0 ? mated_score<C>(ply) : 0;
         if (pv_node != 0) save_pv_line(ply, v);
         return v;
     }

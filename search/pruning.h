@@ -33,14 +33,14 @@ inline bool shallow_pruning_applies(std::int32_t remaining, std::uint8_t pv_node
 template <Colour C>
 std::int32_t razoring(std::int32_t alpha, std::int32_t beta, std::int32_t remaining,
                       std::uint8_t ply, std::int32_t& balance) {
-    using S = Search_side<C>;
-    constexpr std::int32_t sign = S::sign;
+    using Ss = Search_side<C>;
+    constexpr std::int32_t sign = Ss::sign;
     const std::int32_t cut = C == colour_white ? beta : alpha;
     const std::int32_t mat = material_balance_white();
     balance = mat;
     if (sign * mat < sign * cut - razor_margin[remaining]) {
-        const std::int32_t v = S::quiescence(alpha, beta, ply, 0);
-        if (S::better(cut, v)) return v;
+        const std::int32_t v = Ss::quiescence(alpha, beta, ply, 0);
+        if (Ss::better(cut, v)) return v;
         balance = v;
     }
     return score_none;
@@ -50,12 +50,12 @@ std::int32_t razoring(std::int32_t alpha, std::int32_t beta, std::int32_t remain
 template <Colour C>
 std::int32_t futility_pruning(std::int32_t alpha, std::int32_t beta, std::int32_t remaining,
                               std::int32_t balance) {
-    using S = Search_side<C>;
-    constexpr std::int32_t sign = S::sign;
+    using Ss = Search_side<C>;
+    constexpr std::int32_t sign = Ss::sign;
     const std::int32_t cut = C == colour_white ? beta : alpha;
     if (sign * balance >= sign * cut + futility_margin[remaining]) {
         const std::int32_t s = material_balance_white() + eval_position();
-        if (!S::better(cut, s)) return s;
+        if (!Ss::better(cut, s)) return s;
     }
     return score_none;
 }
@@ -74,7 +74,7 @@ template <Colour C>
 std::int32_t null_move_pruning(std::int32_t alpha, std::int32_t beta, std::uint8_t depth,
                                std::uint8_t ply, std::int32_t kind_of_last_move,
                                std::uint64_t saved_key) {
-    using S = Search_side<C>;
+    using Ss = Search_side<C>;
     const std::int32_t cut = C == colour_white ? beta : alpha;
     const std::int32_t own = C == colour_white ? alpha : beta;
     const std::int32_t remaining = static_cast<std::int32_t>(depth) - ply;
@@ -93,9 +93,9 @@ std::int32_t null_move_pruning(std::int32_t alpha, std::int32_t beta, std::uint8
     bitboard.taking_passage_y = 0;
     search_hash_path[ply + 1] = bitboard.hash_key;
 
-    const Window child = S::null_window_at(own);
+    const Window child = Ss::null_window_at(own);
     const std::int32_t v =
-        Search_side<S::them>::search(child.alpha, child.beta, static_cast<std::uint8_t>(depth - 3),
+        Search_side<Ss::them>::search(child.alpha, child.beta, static_cast<std::uint8_t>(depth - 3),
                                      static_cast<std::uint8_t>(ply + 1), kind_of_last_move, 0, 0, 1);
 
     nodes = kept_nodes;
@@ -105,13 +105,13 @@ std::int32_t null_move_pruning(std::int32_t alpha, std::int32_t beta, std::uint8
     bitboard.colour_move ^= 1;
     bitboard.hash_key = saved_key;
 
-    if (S::better(cut, v)) return score_none;
+    if (Ss::better(cut, v)) return score_none;
     if (remaining > 5) {
-        const Window verify = S::null_window_below(cut);
-        const std::int32_t u = S::search(verify.alpha, verify.beta,
+        const Window verify = Ss::null_window_below(cut);
+        const std::int32_t u = Ss::search(verify.alpha, verify.beta,
                                          static_cast<std::uint8_t>(depth - 5), ply,
                                          kind_of_last_move, 0, 0, 1);
-        if (S::better(cut, u)) return score_none;
+        if (Ss::better(cut, u)) return score_none;
     }
     return cut;  // score_none itself when the bound is score_none: the node goes on
 }

@@ -33,9 +33,9 @@ constexpr std::int32_t delta_margin_extra = 200;
 // White raises alpha and cuts at beta; black lowers beta and cuts at alpha.
 template <Colour C>
 std::int32_t quiescence(std::int32_t alpha, std::int32_t beta, std::uint8_t ply, std::uint8_t pv_node) {
-    using Q = Search_side<C>;
-    using S = Side<C>;
-    using Child = Search_side<Q::them>;
+    using Ss = Search_side<C>;
+    using Sd = Side<C>;
+    using Child = Search_side<Ss::them>;
     std::int32_t& own_bound = C == colour_white ? alpha : beta;  // the bound this side improves
     const std::int32_t cut_bound = C == colour_white ? beta : alpha;
 
@@ -47,8 +47,8 @@ std::int32_t quiescence(std::int32_t alpha, std::int32_t beta, std::uint8_t ply,
     const std::int32_t stand = eval_position() + (white_material - black_material);
 
     std::uint8_t raised = 0;
-    if (Q::better(stand, own_bound)) {
-        if (!Q::better(cut_bound, stand)) return stand;
+    if (Ss::better(stand, own_bound)) {
+        if (!Ss::better(cut_bound, stand)) return stand;
         own_bound = stand;
         raised = 1;
     }
@@ -59,39 +59,39 @@ std::int32_t quiescence(std::int32_t alpha, std::int32_t beta, std::uint8_t ply,
         return stand;
     }
 
-    const Square_set saved_enemy = S::enemy_all();
+    const Square_set saved_enemy = Sd::enemy_all();
     std::int32_t best = stand;
     for (const Hiding_level& level : hiding_levels) {
         const std::int32_t margin = piece_value[level.first] + delta_margin_extra;
         // Wide arithmetic: the bound may lie anywhere.
-        const std::int64_t limit = static_cast<std::int64_t>(own_bound) - Q::sign * margin;
-        if (Q::sign * (limit - stand) <= 0) break;  // stand not strictly beyond the limit
-        for (Piece_code p = level.first; p <= level.last; ++p) S::enemy_all() ^= S::enemy_piece()[p];
-        best = stand + Q::sign * margin;
+        const std::int64_t limit = static_cast<std::int64_t>(own_bound) - Ss::sign * margin;
+        if (Ss::sign * (limit - stand) <= 0) break;  // stand not strictly beyond the limit
+        for (Piece_code p = level.first; p <= level.last; ++p) Sd::enemy_all() ^= Sd::enemy_piece()[p];
+        best = stand + Ss::sign * margin;
     }
 
     Move_list list;
-    Q::generate_captures(list);
+    Ss::generate_captures(list);
     const Move_index n = list.end_captures;
     count_quiescence_work(n);  // each capture listed is an entry to come
     if (n > 0) sort_moves(list, 0, n);
-    S::enemy_all() = saved_enemy;
+    Sd::enemy_all() = saved_enemy;
 
     PV_line local;
     for (Move_index i = 0; i < n; ++i) {
-        Q::make_move(i, ply, list);
+        Ss::make_move(i, ply, list);
         if (pv_node) current_line.move[ply] = list.move[i];
         if (captured_piece(list.move[i]) == piece_king) {
-            const std::int32_t score = Q::sign * (score_mate - mate_ply_step * ply);
-            Q::unmake_move(i, ply, list);
+            const std::int32_t score = Ss::sign * (score_mate - mate_ply_step * ply);
+            Ss::unmake_move(i, ply, list);
             if (pv_node) save_pv_line(ply, score);
             return score;
         }
         const std::int32_t v = Child::quiescence(alpha, beta, static_cast<std::uint8_t>(ply + 1), pv_node);
-        Q::unmake_move(i, ply, list);
-        if (Q::better(v, best)) {
-            if (Q::better(v, own_bound)) {
-                if (!Q::better(cut_bound, v)) return v;
+        Ss::unmake_move(i, ply, list);
+        if (Ss::better(v, best)) {
+            if (Ss::better(v, own_bound)) {
+                if (!Ss::better(cut_bound, v)) return v;
                 if (pv_node) copy_pv_line(local);
                 raised = 1;
                 own_bound = v;

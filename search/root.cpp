@@ -21,15 +21,15 @@ namespace {
 
 template <Colour C>
 std::int32_t root_search(std::uint8_t depth) {
-    using S = Search_side<C>;
-    using Child = Search_side<S::them>;
+    using Ss = Search_side<C>;
+    using Child = Search_side<Ss::them>;
 
     const std::uint64_t saved_key = bitboard.hash_key;
     if (stop_search != 0) return 0;
 
     Move_list list;
-    S::generate_captures(list);
-    S::generate_quiet_moves(list);
+    Ss::generate_captures(list);
+    Ss::generate_quiet_moves(list);
     sort_moves(list, 0, list.end_captures);
     sort_moves(list, list.end_captures, list.end_moves);
     hash_table.look_hash_move(list);
@@ -40,7 +40,7 @@ std::int32_t root_search(std::uint8_t depth) {
     // The line of the previous iteration, kept in case a stop cuts short every root move.
     const PV_line entry_line = PV_best_point;
 
-    std::int32_t best = -S::sign * score_infinity;
+    std::int32_t best = -Ss::sign * score_infinity;
     Move_index best_index = 0;
     bool raised = false;
     bool any = false;
@@ -48,15 +48,15 @@ std::int32_t root_search(std::uint8_t depth) {
     PV_line local_line;
 
     for (Move_index i = 0; i < list.end_moves; ++i) {
-        S::make_move(i, 0, list);
-        if (S::own_king_attacked() != 0) {
-            S::unmake_move(i, 0, list);
+        Ss::make_move(i, 0, list);
+        if (Ss::own_king_attacked() != 0) {
+            Ss::unmake_move(i, 0, list);
             continue;
         }
         ++root_moves;
         const Move_word move = list.move[i];
         if (!any) first_legal = move;
-        const std::uint8_t check = S::enemy_king_attacked() != 0 ? 1 : 0;
+        const std::uint8_t check = Ss::enemy_king_attacked() != 0 ? 1 : 0;
         const std::uint8_t new_depth = static_cast<std::uint8_t>(depth + check);
         const Undo_state before = undo_state[0];
         current_line.move[0] = move;
@@ -64,37 +64,37 @@ std::int32_t root_search(std::uint8_t depth) {
         search_hash_path[1] = bitboard.hash_key;
         const std::int32_t kind = move_kind(move);
 
-        const Window full = S::full_window_from(best);
+        const Window full = Ss::full_window_from(best);
         std::int32_t v = 0;
         if (i == 0) {
             v = Child::search(full.alpha, full.beta, new_depth, 1, kind, 1, check, 0);
         } else {
-            const Window narrow = S::null_window_at(best);
+            const Window narrow = Ss::null_window_at(best);
             bool settled = false;
             if (kind == move_quiet && check == 0 && new_depth > 2) {
                 v = Child::search(narrow.alpha, narrow.beta, static_cast<std::uint8_t>(new_depth - 1),
                                   1, move_quiet, 0, 0, 0);
-                settled = !S::better(v, best);
+                settled = !Ss::better(v, best);
             }
             if (!settled) {
                 v = Child::search(narrow.alpha, narrow.beta, new_depth, 1, kind, 0, check, 0);
-                if (S::better(v, best)) {
+                if (Ss::better(v, best)) {
                     v = Child::search(full.alpha, full.beta, new_depth, 1, kind, 1, check, 0);
                 }
             }
         }
 
-        S::unmake_move(i, 0, list);
+        Ss::unmake_move(i, 0, list);
         bitboard.hash_key = saved_key;
 
         // Once a stop is requested the white nodes return 0 unsearched: such a score
         // must not make a move best.
-        if (stop_search == 0 && S::better(v, best)) {
+        if (stop_search == 0 && Ss::better(v, best)) {
             best_index = i;
             best_from = from_square(move);
             best_to = to_square(move);
             copy_pv_line(local_line);
-            if (v != PV_best_point.score_move) std::cout << S::root_value_error << "\n";
+            if (v != PV_best_point.score_move) std::cout << Ss::root_value_error << "\n";
             raised = true;
             best = v;
         }
@@ -126,7 +126,7 @@ std::int32_t root_search(std::uint8_t depth) {
         return best;
     }
 
-    const std::int32_t v = S::own_king_attacked() != 0 ? -S::sign * score_mate : 0;
+    const std::int32_t v = Ss::own_king_attacked() != 0 ? -Ss::sign * score_mate : 0;
     save_pv_line(0, v);
     return v;
 }

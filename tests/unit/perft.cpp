@@ -18,26 +18,26 @@ namespace {
 
 template <Colour C>
 std::uint64_t perft_node(unsigned depth, std::uint8_t ply, Perft_faults* faults) {
-    using S = Search_side<C>;
+    using Ss = Search_side<C>;
     Move_list list;
-    S::generate_captures(list);
-    S::generate_quiet_moves(list);
+    Ss::generate_captures(list);
+    Ss::generate_quiet_moves(list);
     std::uint64_t leaves = 0;
     for (Move_index i = 0; i < list.end_moves; ++i) {
         Chess_board before;
         if (faults) before = bitboard;
         const std::uint64_t key = bitboard.hash_key;
-        S::make_move(i, ply, list);
-        if (S::own_king_attacked() == 0) {
+        Ss::make_move(i, ply, list);
+        if (Ss::own_king_attacked() == 0) {
             if (faults) {
                 const Undo_state saved = undo_state[ply];
                 update_hash_key(i, list, saved);
                 if (bitboard.hash_key != compute_hash_key()) ++faults->key;
             }
             leaves +=
-                depth <= 1 ? 1 : perft_node<S::them>(depth - 1, static_cast<std::uint8_t>(ply + 1), faults);
+                depth <= 1 ? 1 : perft_node<Ss::them>(depth - 1, static_cast<std::uint8_t>(ply + 1), faults);
         }
-        S::unmake_move(i, ply, list);
+        Ss::unmake_move(i, ply, list);
         bitboard.hash_key = key;
         if (faults && !boards_equal(before, bitboard)) ++faults->board;
     }
