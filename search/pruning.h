@@ -35,7 +35,8 @@ std::int32_t razoring(std::int32_t alpha, std::int32_t beta, std::int32_t remain
                       std::uint8_t ply, std::int32_t& balance) {
     using Ss = Search_side<C>;
     constexpr std::int32_t sign = Ss::sign;
-    const std::int32_t cut = C == colour_white ? beta : alpha;
+    const Window window{alpha, beta};
+    const std::int32_t cut = Ss::cut_bound(window);
     const std::int32_t mat = material_balance_white();
     balance = mat;
     if (sign * mat < sign * cut - razor_margin[remaining]) {
@@ -52,7 +53,8 @@ std::int32_t futility_pruning(std::int32_t alpha, std::int32_t beta, std::int32_
                               std::int32_t balance) {
     using Ss = Search_side<C>;
     constexpr std::int32_t sign = Ss::sign;
-    const std::int32_t cut = C == colour_white ? beta : alpha;
+    const Window window{alpha, beta};
+    const std::int32_t cut = Ss::cut_bound(window);
     if (sign * balance >= sign * cut + futility_margin[remaining]) {
         const std::int32_t s = material_balance_white() + eval_position();
         if (!Ss::better(cut, s)) return s;
@@ -75,8 +77,9 @@ std::int32_t null_move_pruning(std::int32_t alpha, std::int32_t beta, std::uint8
                                std::uint8_t ply, std::int32_t kind_of_last_move,
                                std::uint64_t saved_key) {
     using Ss = Search_side<C>;
-    const std::int32_t cut = C == colour_white ? beta : alpha;
-    const std::int32_t own = C == colour_white ? alpha : beta;
+    const Window window{alpha, beta};
+    const std::int32_t cut = Ss::cut_bound(window);
+    const std::int32_t own = Ss::own_bound(window);
     const std::int32_t remaining = static_cast<std::int32_t>(depth) - ply;
 
     const std::uint8_t kept_yes = bitboard.taking_passage_yes;

@@ -36,8 +36,9 @@ std::int32_t quiescence(std::int32_t alpha, std::int32_t beta, std::uint8_t ply,
     using Ss = Search_side<C>;
     using Sd = Side<C>;
     using Child = Search_side<Ss::them>;
-    std::int32_t& own_bound = C == colour_white ? alpha : beta;  // the bound this side improves
-    const std::int32_t cut_bound = C == colour_white ? beta : alpha;
+    Window window{alpha, beta};
+    std::int32_t& bound = Ss::own_bound(window);
+    const std::int32_t cut = Ss::cut_bound(window);
 
     // A stopped search unwinds without looking further; its scores are not used.
     if (stop_search != 0) return 0;
@@ -47,9 +48,9 @@ std::int32_t quiescence(std::int32_t alpha, std::int32_t beta, std::uint8_t ply,
     const std::int32_t stand = eval_position() + (white_material - black_material);
 
     std::uint8_t raised = 0;
-    if (Ss::better(stand, own_bound)) {
-        if (!Ss::better(cut_bound, stand)) return stand;
-        own_bound = stand;
+    if (Ss::better(stand, bound)) {
+        if (!Ss::better(cut, stand)) return stand;
+        bound = stand;
         raised = 1;
     }
 
@@ -64,7 +65,7 @@ std::int32_t quiescence(std::int32_t alpha, std::int32_t beta, std::uint8_t ply,
     for (const Hiding_level& level : hiding_levels) {
         const std::int32_t margin = piece_value[level.first] + delta_margin_extra;
         // Wide arithmetic: the bound may lie anywhere.
-        const std::int64_t limit = static_cast<std::int64_t>(own_bound) - Ss::sign * margin;
+        const std::int64_t limit = static_cast<std::int64_t>(bound) - Ss::sign * margin;
         if (Ss::sign * (limit - stand) <= 0) break;  // stand not strictly beyond the limit
         for (Piece_code p = level.first; p <= level.last; ++p) Sd::enemy_all() ^= Sd::enemy_piece()[p];
         best = stand + Ss::sign * margin;
@@ -87,14 +88,15 @@ std::int32_t quiescence(std::int32_t alpha, std::int32_t beta, std::uint8_t ply,
             if (pv_node) save_pv_line(ply, score);
             return score;
         }
-        const std::int32_t v = Child::quiescence(alpha, beta, static_cast<std::uint8_t>(ply + 1), pv_node);
+        const std::int32_t v =
+            Child::quiescence(window.alpha, window.beta, static_cast<std::uint8_t>(ply + 1), pv_node);
         Ss::unmake_move(i, ply, list);
         if (Ss::better(v, best)) {
-            if (Ss::better(v, own_bound)) {
-                if (!Ss::better(cut_bound, v)) return v;
+            if (Ss::better(v, bound)) {
+                if (!Ss::better(cut, v)) return v;
                 if (pv_node) copy_pv_line(local);
                 raised = 1;
-                own_bound = v;
+                bound = v;
             }
             best = v;
         }

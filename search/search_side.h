@@ -33,6 +33,8 @@ struct Search_side<colour_white> {
     // The bound that a move of the side to move raises, and the one that cuts.
     static std::int32_t& own_bound(Window& w) { return w.alpha; }
     static std::int32_t& cut_bound(Window& w) { return w.beta; }
+    static std::int32_t own_bound(const Window& w) { return w.alpha; }
+    static std::int32_t cut_bound(const Window& w) { return w.beta; }
     // Window of width one just beyond the own bound / just short of the cut bound.
     static Window null_window_at(std::int32_t bound) { return {bound, bound + 1}; }
     static Window null_window_below(std::int32_t cut) { return {cut - 1, cut}; }
@@ -73,6 +75,8 @@ struct Search_side<colour_black> {
     static bool better(std::int32_t a, std::int32_t b) { return a < b; }
     static std::int32_t& own_bound(Window& w) { return w.beta; }
     static std::int32_t& cut_bound(Window& w) { return w.alpha; }
+    static std::int32_t own_bound(const Window& w) { return w.beta; }
+    static std::int32_t cut_bound(const Window& w) { return w.alpha; }
     static Window null_window_at(std::int32_t bound) { return {bound - 1, bound}; }
     static Window null_window_below(std::int32_t cut) { return {cut, cut + 1}; }
     static Window full_window_from(std::int32_t bound) { return {-score_infinity, bound}; }
