@@ -10,7 +10,8 @@ namespace {
 template <Colour C>
 using Enemy_castling = Castling<Side<C>::them>;
 
-inline std::uint16_t wrap(unsigned value) { return static_cast<std::uint16_t>(value); }
+// Material sums are 16 bits wide; a sum computed wider is cut back to them.
+inline std::uint16_t low_16_bits(unsigned value) { return static_cast<std::uint16_t>(value); }
 
 template <Colour C>
 void move_piece(unsigned from, unsigned to) {
@@ -143,7 +144,7 @@ void make_move(Move_index index, std::uint8_t ply, const Move_list& list) {
             break;
         case move_capture: {
             const Piece_code t = take_victim<C>(to);
-            Sd::enemy_material() = wrap(Sd::enemy_material() - piece_value[t]);
+            Sd::enemy_material() = low_16_bits(Sd::enemy_material() - piece_value[t]);
             move_piece<C>(from, to);
             clear_own_rights<C>(from, to);
             clear_enemy_right<C>(captured, to);
@@ -162,7 +163,7 @@ void make_move(Move_index index, std::uint8_t ply, const Move_list& list) {
         case move_taking_passage:
             move_piece<C>(from, to);
             take_victim<C>(static_cast<unsigned>(static_cast<int>(to) - Sd::forward));
-            Sd::enemy_material() = wrap(Sd::enemy_material() - piece_value[piece_pawn]);
+            Sd::enemy_material() = low_16_bits(Sd::enemy_material() - piece_value[piece_pawn]);
             break;
         case move_promotion_knight:
         case move_promotion_bishop:
@@ -173,7 +174,7 @@ void make_move(Move_index index, std::uint8_t ply, const Move_list& list) {
             Sd::own_name()[from] = piece_none;
             Sd::own_name()[to] = promoted;
             toggle_own<C>(to, promoted);
-            Sd::own_material() = wrap(Sd::own_material() + piece_value[promoted] - piece_value[piece_pawn]);
+            Sd::own_material() = low_16_bits(Sd::own_material() + piece_value[promoted] - piece_value[piece_pawn]);
             break;
         }
         case move_capture_promotion_knight:
@@ -181,13 +182,13 @@ void make_move(Move_index index, std::uint8_t ply, const Move_list& list) {
         case move_capture_promotion_rook:
         case move_capture_promotion_queen: {
             const Piece_code t = take_victim<C>(to);
-            Sd::enemy_material() = wrap(Sd::enemy_material() - piece_value[t]);
+            Sd::enemy_material() = low_16_bits(Sd::enemy_material() - piece_value[t]);
             const auto promoted = static_cast<Piece_code>(kind - 20);
             toggle_own<C>(from, Sd::own_name()[from]);
             Sd::own_name()[from] = piece_none;
             Sd::own_name()[to] = promoted;
             toggle_own<C>(to, promoted);
-            Sd::own_material() = wrap(Sd::own_material() + piece_value[promoted] - piece_value[piece_pawn]);
+            Sd::own_material() = low_16_bits(Sd::own_material() + piece_value[promoted] - piece_value[piece_pawn]);
             clear_enemy_right<C>(captured, to);
             break;
         }
@@ -206,7 +207,7 @@ void unpromote(unsigned from, unsigned to) {
     Sd::own_name()[to] = piece_none;
     Sd::own_name()[from] = piece_pawn;
     toggle_own<C>(from, piece_pawn);
-    Sd::own_material() = wrap(Sd::own_material() + piece_value[piece_pawn] - piece_value[p]);
+    Sd::own_material() = low_16_bits(Sd::own_material() + piece_value[piece_pawn] - piece_value[p]);
 }
 
 template <Colour C>
@@ -240,7 +241,7 @@ void unmake_move(Move_index index, std::uint8_t ply, const Move_list& list) {
             restore_enemy_right<C>(captured, to, saved);
             move_piece_back<C>(from, to);
             put_victim_back<C>(to, captured);
-            Sd::enemy_material() = wrap(Sd::enemy_material() + piece_value[captured]);
+            Sd::enemy_material() = low_16_bits(Sd::enemy_material() + piece_value[captured]);
             break;
         case move_long_castling:
         case move_short_castling:
@@ -255,7 +256,7 @@ void unmake_move(Move_index index, std::uint8_t ply, const Move_list& list) {
         case move_taking_passage:
             move_piece_back<C>(from, to);
             put_victim_back<C>(static_cast<unsigned>(static_cast<int>(to) - Sd::forward), captured);
-            Sd::enemy_material() = wrap(Sd::enemy_material() + piece_value[piece_pawn]);
+            Sd::enemy_material() = low_16_bits(Sd::enemy_material() + piece_value[piece_pawn]);
             break;
         case move_promotion_knight:
         case move_promotion_bishop:
@@ -270,7 +271,7 @@ void unmake_move(Move_index index, std::uint8_t ply, const Move_list& list) {
             restore_enemy_right<C>(captured, to, saved);
             unpromote<C>(from, to);
             put_victim_back<C>(to, captured);
-            Sd::enemy_material() = wrap(Sd::enemy_material() + piece_value[captured]);
+            Sd::enemy_material() = low_16_bits(Sd::enemy_material() + piece_value[captured]);
             break;
         default:
             return;
