@@ -57,11 +57,6 @@ void toggle_own(unsigned square, Piece_code piece) {
     Sd::own_all() ^= square_bit[square];
 }
 
-template <Colour C>
-void move_rook(unsigned from, unsigned to) {
-    move_piece<C>(from, to);
-}
-
 // The right a king or rook move gives up (kinds 1 and 2).
 template <Colour C>
 void clear_own_rights(unsigned from, unsigned to) {
@@ -154,9 +149,9 @@ void make_move(Move_index index, std::uint8_t ply, const Move_list& list) {
         case move_short_castling:
             move_piece<C>(from, to);
             if (kind == move_long_castling)
-                move_rook<C>(Cs::queen_corner, Cs::long_rook_target);
+                move_piece<C>(Cs::queen_corner, Cs::long_rook_target);
             else
-                move_rook<C>(Cs::king_corner, Cs::short_rook_target);
+                move_piece<C>(Cs::king_corner, Cs::short_rook_target);
             bitboard.*Cs::long_right = 0;
             bitboard.*Cs::short_right = 0;
             break;
@@ -247,9 +242,9 @@ void unmake_move(Move_index index, std::uint8_t ply, const Move_list& list) {
         case move_short_castling:
             move_piece_back<C>(from, to);
             if (kind == move_long_castling)
-                move_rook<C>(Cs::long_rook_target, Cs::queen_corner);
+                move_piece_back<C>(Cs::queen_corner, Cs::long_rook_target);
             else
-                move_rook<C>(Cs::short_rook_target, Cs::king_corner);
+                move_piece_back<C>(Cs::king_corner, Cs::short_rook_target);
             bitboard.*Cs::long_right = saved.*Cs::saved_long_right;
             bitboard.*Cs::short_right = saved.*Cs::saved_short_right;
             break;
