@@ -24,7 +24,7 @@ Piece_code piece_of_letter(char letter) {
     }
 }
 
-unsigned advanced(unsigned value, unsigned by) { return value + by < off_board ? value + by : off_board; }
+unsigned capped_add(unsigned value, unsigned by) { return value + by < off_board ? value + by : off_board; }
 
 template <Colour C>
 void put_piece(Piece_code piece, unsigned square) {
@@ -38,7 +38,7 @@ void put_piece(Piece_code piece, unsigned square) {
 // on by its value less one. A square off the board places nothing.
 void place_character(char c, unsigned row, unsigned& file) {
     if (c >= '2' && c <= '8') {
-        file = advanced(file, static_cast<unsigned>(c - '1'));
+        file = capped_add(file, static_cast<unsigned>(c - '1'));
         return;
     }
     const Piece_code piece = piece_of_letter(c);
@@ -59,11 +59,11 @@ std::size_t read_placement(const std::string& line) {
     for (; i < line.size() && line[i] != ' '; ++i) {
         const char c = line[i];
         if (c == '/') {
-            row = advanced(row, 1);
+            row = capped_add(row, 1);
             row_start = true;
             continue;
         }
-        file = row_start ? 0 : advanced(file, 1);
+        file = row_start ? 0 : capped_add(file, 1);
         row_start = false;
         place_character(c, row, file);
     }
