@@ -20,9 +20,10 @@ std::uint64_t taking_passage_term(std::uint8_t x, std::uint8_t y) {
     return zobrist_taking_passage ^ static_cast<std::uint8_t>(x ^ y);
 }
 
-std::uint64_t castling_terms(std::uint8_t K, std::uint8_t Q, std::uint8_t k, std::uint8_t q) {
-    return (K ? zobrist_castling_K : 0) ^ (Q ? zobrist_castling_Q : 0) ^ (k ? zobrist_castling_k : 0) ^
-           (q ? zobrist_castling_q : 0);
+// One term for each right given (or, in an update, each right changed).
+std::uint64_t castling_terms(bool white_short, bool white_long, bool black_short, bool black_long) {
+    return (white_short ? zobrist_castling_K : 0) ^ (white_long ? zobrist_castling_Q : 0) ^
+           (black_short ? zobrist_castling_k : 0) ^ (black_long ? zobrist_castling_q : 0);
 }
 
 }  // namespace
@@ -54,41 +55,41 @@ void update_hash_key(Move_index index, const Move_list& list, const Undo_state& 
     const Move_kind kind = move_kind(move);
     // The make has already passed the move to the other side.
     const bool white_moved = b.colour_move != colour_white;
-    const Colour M = white_moved ? colour_white : colour_black;
-    const Colour O = white_moved ? colour_black : colour_white;
+    const auto& own_keys = zobrist_key[white_moved ? colour_white : colour_black];
+    const auto& enemy_keys = zobrist_key[white_moved ? colour_black : colour_white];
     const unsigned back_rank = white_moved ? 0 : 56;
 
     std::uint64_t change = 0;
     switch (kind) {
         case move_quiet:
-            change = zobrist_key[M][mover][from] ^ zobrist_key[M][mover][to];
+            change = own_keys[mover][from] ^ own_keys[mover][to];
             break;
         case move_capture:
-            change = zobrist_key[M][mover][from] ^ zobrist_key[M][mover][to] ^ zobrist_key[O][captured][to];
+            change = own_keys[mover][from] ^ own_keys[mover][to] ^ enemy_keys[captured][to];
             break;
         case move_long_castling:
-            change = zobrist_key[M][mover][from] ^ zobrist_key[M][mover][to] ^
-                     zobrist_key[M][piece_rook][back_rank + 0] ^ zobrist_key[M][piece_rook][back_rank + 3];
+            change = own_keys[mover][from] ^ own_keys[mover][to] ^
+                     own_keys[piece_rook][back_rank + 0] ^ own_keys[piece_rook][back_rank + 3];
             break;
         case move_short_castling:
-            change = zobrist_key[M][mover][from] ^ zobrist_key[M][mover][to] ^
-                     zobrist_key[M][piece_rook][back_rank + 7] ^ zobrist_key[M][piece_rook][back_rank + 5];
+            change = own_keys[mover][from] ^ own_keys[mover][to] ^
+                     own_keys[piece_rook][back_rank + 7] ^ own_keys[piece_rook][back_rank + 5];
             break;
         case move_taking_passage:
-            change = zobrist_key[M][mover][from] ^ zobrist_key[M][mover][to] ^
-                     zobrist_key[O][captured][white_moved ? to - 8 : to + 8];
+            change = own_keys[mover][from] ^ own_keys[mover][to] ^
+                     enemy_keys[captured][white_moved ? to - 8 : to + 8];
             break;
         case move_promotion_knight:
         case move_promotion_bishop:
         case move_promotion_rook:
         case move_promotion_queen:
-            change = zobrist_key[M][mover][from] ^ zobrist_key[M][kind - 10][to];
+            change = own_keys[mover][from] ^ own_keys[kind - 10][to];
             break;
         case move_capture_promotion_knight:
         case move_capture_promotion_bishop:
         case move_capture_promotion_rook:
         case move_capture_promotion_queen:
-            change = zobrist_key[M][mover][from] ^ zobrist_key[M][kind - 20][to] ^ zobrist_key[O][captured][to];
+            change = own_keys[mover][from] ^ own_keys[kind - 20][to] ^ enemy_keys[captured][to];
             break;
         default:
             break;
