@@ -6,14 +6,15 @@ Square_set square_bit[64];
 Square_set ray_north[64], ray_south[64], ray_east[64], ray_west[64];
 Square_set ray_north_east[64], ray_north_west[64], ray_south_east[64], ray_south_west[64];
 Square_set bishop_mask[64], rook_mask[64];
-Square_set bishop_attacks[64][512];
-Square_set rook_attacks[64][4096];
+Square_set bishop_attacks[64][std::size_t{1} << (64 - bishop_shift)];
+Square_set rook_attacks[64][std::size_t{1} << (64 - rook_shift)];
 Square_set knight_attacks[64], king_attacks[64], king_zone[64];
 Square_set pawn_captures_white[64], pawn_captures_black[64];
 std::int32_t debruijn_index[64];
 
-// Any multipliers serve that give different indices to occupancies with
-// different attack sets under the shifts 55 and 52.
+// The multipliers in use: each gives different indices to occupancies with
+// different attack sets under its shift. Other such values would do as well,
+// but the slot of every table entry is fixed by these.
 const std::uint64_t bishop_magic[64] = {
     0x2020202020200ULL, 0x1048810441840ULL, 0x22001101000000ULL, 0x6020086020804a00ULL,
     0x8902000011042ULL, 0x102520600010ULL, 0x200044100820000ULL, 0x104104104000ULL,
@@ -179,8 +180,9 @@ void init_attack_tables() {
     if (filled) return;
     filled = true;
     fill_geometry();
-    fill_slider({bishop_mask, bishop_magic, 55, {ray_north_east, ray_north_west},
+    fill_slider({bishop_mask, bishop_magic, bishop_shift, {ray_north_east, ray_north_west},
                  {ray_south_east, ray_south_west}},
                 bishop_attacks);
-    fill_slider({rook_mask, rook_magic, 52, {ray_north, ray_east}, {ray_south, ray_west}}, rook_attacks);
+    fill_slider({rook_mask, rook_magic, rook_shift, {ray_north, ray_east}, {ray_south, ray_west}},
+                rook_attacks);
 }

@@ -1,15 +1,20 @@
 // Geometry tables, slider attack tables and bit helpers.
 #pragma once
 
+#include <cstddef>
+
 #include "board/board.h"
 
 extern Square_set square_bit[64];
 extern Square_set ray_north[64], ray_south[64], ray_east[64], ray_west[64];
 extern Square_set ray_north_east[64], ray_north_west[64], ray_south_east[64], ray_south_west[64];
 extern Square_set bishop_mask[64], rook_mask[64];
+// A slider's table index: the masked occupancy times the square's multiplier,
+// shifted down by its shift; the table holds one slot for each index.
+constexpr unsigned bishop_shift = 55, rook_shift = 52;
 extern const std::uint64_t bishop_magic[64], rook_magic[64];
-extern Square_set bishop_attacks[64][512];
-extern Square_set rook_attacks[64][4096];
+extern Square_set bishop_attacks[64][std::size_t{1} << (64 - bishop_shift)];
+extern Square_set rook_attacks[64][std::size_t{1} << (64 - rook_shift)];
 extern Square_set knight_attacks[64], king_attacks[64], king_zone[64];
 // A pawn on its own first rank or on its last rank captures nothing, so the
 // entries of ranks 1 and 8 are empty; the full 64 keep set-up boards in bounds.
@@ -36,9 +41,11 @@ inline int pop_count(Square_set set) {
 }
 
 inline Square_set bishop_attacks_from(std::uint8_t square, Square_set occupancy) {
-    return bishop_attacks[square][((occupancy & bishop_mask[square]) * bishop_magic[square]) >> 55];
+    const std::uint64_t index = ((occupancy & bishop_mask[square]) * bishop_magic[square]) >> bishop_shift;
+    return bishop_attacks[square][index];
 }
 
 inline Square_set rook_attacks_from(std::uint8_t square, Square_set occupancy) {
-    return rook_attacks[square][((occupancy & rook_mask[square]) * rook_magic[square]) >> 52];
+    const std::uint64_t index = ((occupancy & rook_mask[square]) * rook_magic[square]) >> rook_shift;
+    return rook_attacks[square][index];
 }
