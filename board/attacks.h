@@ -49,3 +49,7 @@ inline Square_set rook_attacks_from(std::uint8_t square, Square_set occupancy) {
     const std::uint64_t index = ((occupancy & rook_mask[square]) * rook_magic[square]) >> rook_shift;
     return rook_attacks[square][index];
 }
+
+inline Square_set queen_attacks_from(std::uint8_t square, Square_set occupancy) {
+    return bishop_attacks_from(square, occupancy) | rook_attacks_from(square, occupancy);
+}

@@ -105,8 +105,7 @@ void generate_captures(Move_list& list) {
     }
     for (Square_set set = own[piece_queen]; set; set &= set - 1) {
         const auto sq = static_cast<std::uint8_t>(bit_scan_forward(set));
-        const Square_set attacks = bishop_attacks_from(sq, occupied) | rook_attacks_from(sq, occupied);
-        add_piece_captures<C>(list, i, attacks & enemies, sq, piece_queen);
+        add_piece_captures<C>(list, i, queen_attacks_from(sq, occupied) & enemies, sq, piece_queen);
     }
     if (own[piece_king]) {
         const unsigned sq = static_cast<unsigned>(bit_scan_forward(own[piece_king]));

@@ -83,8 +83,7 @@ void generate_quiet_moves(Move_list& list) {
     }
     for (Square_set set = own[piece_queen]; set; set &= set - 1) {
         const auto sq = static_cast<std::uint8_t>(bit_scan_forward(set));
-        const Square_set attacks = bishop_attacks_from(sq, occupied) | rook_attacks_from(sq, occupied);
-        add_quiet<C>(list, i, attacks & empty, sq, piece_queen);
+        add_quiet<C>(list, i, queen_attacks_from(sq, occupied) & empty, sq, piece_queen);
     }
     for (Square_set set = own[piece_rook]; set; set &= set - 1) {
         const auto sq = static_cast<std::uint8_t>(bit_scan_forward(set));

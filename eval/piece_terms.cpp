@@ -35,7 +35,7 @@ template <Piece_code P>
 Square_set attacks_of(int square, Square_set occupied) {
     const auto from = static_cast<std::uint8_t>(square);
     if constexpr (P == piece_queen)
-        return bishop_attacks_from(from, occupied) | rook_attacks_from(from, occupied);
+        return queen_attacks_from(from, occupied);
     else if constexpr (P == piece_rook)
         return rook_attacks_from(from, occupied);
     else if constexpr (P == piece_bishop)
