@@ -41,6 +41,12 @@ struct Chess_board {
 
 extern Chess_board bitboard;
 
+// White's material less black's.
+inline std::int32_t material_balance_white() {
+    return static_cast<std::int32_t>(bitboard.value_white_material) -
+           static_cast<std::int32_t>(bitboard.value_black_material);
+}
+
 // A packed move: captured 0-5, kind 6-11, from 12-17, to 18-23, mover 24-26.
 using Move_word = std::int32_t;
 

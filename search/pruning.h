@@ -17,11 +17,6 @@ extern const std::int32_t razor_margin[7];
 extern const std::int32_t futility_margin[7];
 extern std::uint8_t null_move_allowed;
 
-inline std::int32_t material_balance_white() {
-    return static_cast<std::int32_t>(bitboard.value_white_material) -
-           static_cast<std::int32_t>(bitboard.value_black_material);
-}
-
 // Razoring and futility are tried at shallow nodes that are neither PV nodes nor in check.
 inline bool shallow_pruning_applies(std::int32_t remaining, std::uint8_t pv_node,
                                     std::uint8_t in_check) {

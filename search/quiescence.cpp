@@ -43,9 +43,7 @@ std::int32_t quiescence(std::int32_t alpha, std::int32_t beta, std::uint8_t ply,
     // A stopped search unwinds without looking further; its scores are not used.
     if (stop_search != 0) return 0;
 
-    const std::int32_t white_material = bitboard.value_white_material;
-    const std::int32_t black_material = bitboard.value_black_material;
-    const std::int32_t stand = eval_position() + (white_material - black_material);
+    const std::int32_t stand = eval_position() + material_balance_white();
 
     std::uint8_t raised = 0;
     if (Ss::better(stand, bound)) {

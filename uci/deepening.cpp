@@ -34,11 +34,6 @@ void check_key(std::uint64_t test_hash) {
     }
 }
 
-std::int32_t material_balance() {
-    return static_cast<std::int32_t>(bitboard.value_white_material) -
-           static_cast<std::int32_t>(bitboard.value_black_material);
-}
-
 }  // namespace
 
 bool print_iteration_info(std::uint8_t depth, std::int32_t score, double elapsed,
@@ -91,7 +86,7 @@ void print_bestmove(std::uint64_t test_hash) {
 void iterative_deepening(std::uint8_t max_depth, double time_budget) {
     hash_table.step_age();
     count_material();
-    const std::int32_t test_eval = material_balance();
+    const std::int32_t test_eval = material_balance_white();
     const std::uint64_t test_hash = compute_hash_key();
     bitboard.hash_key = test_hash;
     search_hash_path[0] = test_hash;
@@ -119,7 +114,7 @@ void iterative_deepening(std::uint8_t max_depth, double time_budget) {
             nodes_iteration = total - nodes_previous;
             previous_total = total;
 
-            if (test_eval != material_balance()) {
+            if (test_eval != material_balance_white()) {
                 std::cout << "ERROR test_eval != bitboard->eval(in Iterative_Deepening)" << "\n";
             }
             check_key(test_hash);
