@@ -16,10 +16,6 @@ std::uint64_t random_key() {
     return r1 ^ (r2 << 15) ^ (r3 << 31) ^ (r4 << 47) ^ (r5 << 59);
 }
 
-std::uint64_t taking_passage_term(std::uint8_t x, std::uint8_t y) {
-    return zobrist_taking_passage ^ static_cast<std::uint8_t>(x ^ y);
-}
-
 // One term for each right given (or, in an update, each right changed).
 std::uint64_t castling_terms(bool white_short, bool white_long, bool black_short, bool black_long) {
     return (white_short ? zobrist_castling_K : 0) ^ (white_long ? zobrist_castling_Q : 0) ^

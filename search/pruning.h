@@ -81,9 +81,7 @@ std::int32_t null_move_pruning(std::int32_t alpha, std::int32_t beta, std::uint8
     const std::uint8_t kept_x = bitboard.taking_passage_x;
     const std::uint8_t kept_y = bitboard.taking_passage_y;
     const std::uint64_t kept_nodes = nodes;
-    if (kept_yes != 0) {
-        bitboard.hash_key ^= zobrist_taking_passage ^ static_cast<std::uint64_t>(kept_x ^ kept_y);
-    }
+    if (kept_yes != 0) bitboard.hash_key ^= taking_passage_term(kept_x, kept_y);
     bitboard.hash_key ^= zobrist_colour_move;
     bitboard.colour_move ^= 1;
     bitboard.taking_passage_yes = 0;
