@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "board/castling.h"
+
 std::uint64_t zobrist_key[2][7][64];
 
 namespace {
@@ -20,6 +22,15 @@ std::uint64_t random_key() {
 std::uint64_t castling_terms(bool white_short, bool white_long, bool black_short, bool black_long) {
     return (white_short ? zobrist_castling_K : 0) ^ (white_long ? zobrist_castling_Q : 0) ^
            (black_short ? zobrist_castling_k : 0) ^ (black_long ? zobrist_castling_q : 0);
+}
+
+// The key change of the rook that the castling move of colour C carries over.
+template <Colour C>
+std::uint64_t castling_rook_change(Move_kind kind) {
+    using Cs = Castling<C>;
+    const auto& rook_keys = zobrist_key[C][piece_rook];
+    return kind == move_long_castling ? rook_keys[Cs::queen_corner] ^ rook_keys[Cs::long_rook_target]
+                                      : rook_keys[Cs::king_corner] ^ rook_keys[Cs::short_rook_target];
 }
 
 }  // namespace
@@ -53,7 +64,6 @@ void update_hash_key(Move_index index, const Move_list& list, const Undo_state& 
     const bool white_moved = b.colour_move != colour_white;
     const auto& own_keys = zobrist_key[white_moved ? colour_white : colour_black];
     const auto& enemy_keys = zobrist_key[white_moved ? colour_black : colour_white];
-    const unsigned back_rank = white_moved ? 0 : 56;
 
     std::uint64_t change = 0;
     switch (kind) {
@@ -64,12 +74,10 @@ void update_hash_key(Move_index index, const Move_list& list, const Undo_state& 
             change = own_keys[mover][from] ^ own_keys[mover][to] ^ enemy_keys[captured][to];
             break;
         case move_long_castling:
-            change = own_keys[mover][from] ^ own_keys[mover][to] ^
-                     own_keys[piece_rook][back_rank + 0] ^ own_keys[piece_rook][back_rank + 3];
-            break;
         case move_short_castling:
             change = own_keys[mover][from] ^ own_keys[mover][to] ^
-                     own_keys[piece_rook][back_rank + 7] ^ own_keys[piece_rook][back_rank + 5];
+                     (white_moved ? castling_rook_change<colour_white>(kind)
+                                  : castling_rook_change<colour_black>(kind));
             break;
         case move_taking_passage:
             change = own_keys[mover][from] ^ own_keys[mover][to] ^
