@@ -7,12 +7,8 @@ PV_line current_line;
 
 namespace {
 
-constexpr std::size_t line_capacity = sizeof(PV_line::move) / sizeof(PV_line::move[0]);
-
 void copy_moves(std::int32_t* to, const std::int32_t* from, std::uint8_t count) {
-    // Plies stay below the end of the arrays; never copy past it all the same.
-    const std::size_t n = count < line_capacity ? count : line_capacity;
-    std::memcpy(to, from, n * sizeof(std::int32_t));
+    std::memcpy(to, from, pv_moves_within(count) * sizeof(std::int32_t));
 }
 
 }  // namespace

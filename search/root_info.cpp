@@ -10,8 +10,6 @@ std::uint8_t last_info_depth = 0;
 
 namespace {
 
-constexpr std::size_t line_capacity = sizeof(PV_line::move) / sizeof(PV_line::move[0]);
-
 // The low 32 bits of the square; equal for a score and its negation.
 std::uint32_t wrapped_square(std::int32_t value) {
     const std::uint32_t v = static_cast<std::uint32_t>(value);
@@ -51,7 +49,7 @@ void print_root_info(std::uint8_t white_to_move, const PV_line& pv, std::uint64_
 
     if (wrapped_square(score) == wrapped_square(pv.score_move)) {
         std::cout << " pv ";
-        const std::size_t count = pv.length < line_capacity ? pv.length : line_capacity;
+        const std::size_t count = pv_moves_within(pv.length);
         for (std::size_t i = 0; i < count; ++i) {
             print_root_info_move(pv.move[i]);
             std::cout << " ";

@@ -54,8 +54,8 @@ bool print_iteration_info(std::uint8_t depth, std::int32_t score, double elapsed
     }
     std::cout << " nodes " << static_cast<std::int32_t>(static_cast<std::uint32_t>(nodes_iteration));
     std::cout << " pv ";
-    const int shown = std::min<int>(length, sizeof PV_best_point.move / sizeof PV_best_point.move[0]);
-    for (int i = 0; i < shown; ++i) {
+    const std::size_t shown = pv_moves_within(PV_best_point.length);
+    for (std::size_t i = 0; i < shown; ++i) {
         print_move(PV_best_point.move[i]);
         std::cout << " ";
     }
