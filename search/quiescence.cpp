@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr std::int32_t mate_ply_step = 1000;
-
 // Delta pruning: the deeper the stand-pat score lies outside the bound, the more
 // enemy piece classes are hidden from the capture generator (cumulatively).
 // A level's margin is the value of its class plus 200: 300, 623, 850, 1468.
@@ -81,7 +79,7 @@ std::int32_t quiescence(std::int32_t alpha, std::int32_t beta, std::uint8_t ply,
         Ss::make_move(i, ply, list);
         if (pv_node) current_line.move[ply] = list.move[i];
         if (captured_piece(list.move[i]) == piece_king) {
-            const std::int32_t score = Ss::sign * (score_mate - mate_ply_step * ply);
+            const std::int32_t score = mated_score<Ss::them>(ply);  // the king's side is mated here
             Ss::unmake_move(i, ply, list);
             if (pv_node) save_pv_line(ply, score);
             return score;

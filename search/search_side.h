@@ -111,5 +111,5 @@ struct Search_side<colour_black> {
 // Score of the side to move when it is mated at this ply (white: 1000 * ply - 1000000).
 template <Colour C>
 constexpr std::int32_t mated_score(std::uint8_t ply) {
-    return -Search_side<C>::sign * (score_mate - 1000 * static_cast<std::int32_t>(ply));
+    return -Search_side<C>::sign * (score_mate - mate_ply_step * static_cast<std::int32_t>(ply));
 }
