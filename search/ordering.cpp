@@ -14,9 +14,9 @@ void swap_entries(Move_list& list, unsigned a, unsigned b) {
     list.sort_key[b] = key;
 }
 
-// Moves the first entry equal to wanted in [place, end) to place; the entries
-// it passes shift up by one.
-void bring_to(Move_list& list, Move_word wanted, unsigned place) {
+}  // namespace
+
+void bring_move_to(Move_list& list, Move_word wanted, unsigned place) {
     const unsigned end = list.end_moves;
     unsigned j = place;
     while (j < end && list.move[j] != wanted) ++j;
@@ -31,8 +31,6 @@ void bring_to(Move_list& list, Move_word wanted, unsigned place) {
     list.sort_key[place] = key;
 }
 
-}  // namespace
-
 // Exchange sort, largest key first. Not stable: the order it leaves among
 // equal keys is part of the move order.
 void sort_moves(Move_list& list, Move_index first, Move_index end) {
@@ -42,8 +40,8 @@ void sort_moves(Move_list& list, Move_index first, Move_index end) {
 }
 
 void put_killers_first(Move_list& list, Move_word move_1, Move_word move_2, Move_index first_quiet) {
-    if (move_1 != 0) bring_to(list, move_1, first_quiet);
-    if (move_2 != 0) bring_to(list, move_2, first_quiet + 1u);
+    if (move_1 != 0) bring_move_to(list, move_1, first_quiet);
+    if (move_2 != 0) bring_move_to(list, move_2, first_quiet + 1u);
 }
 
 void update_killers_and_history(Move_word move, std::uint8_t ply, std::uint8_t remaining_depth,

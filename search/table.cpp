@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "search/ordering.h"
 #include "search/score.h"
 
 static_assert(sizeof(Hash_move) == hash_entry_bytes, "an entry is counted as 24 bytes");
@@ -92,19 +93,7 @@ void Transposition_table::look_hash_move(Move_list& list) {
     require_table(p_hash_moves, "Transposition_table::look_hash_move  p_hash_moves == NULL ");
     const Hash_move& e = entry_of(p_hash_moves, bitboard.hash_key);
     if (e.key_move != lock_of(bitboard.hash_key)) return;
-
-    Move_index j = 0;
-    while (j < list.end_moves && list.move[j] != e.move) ++j;
-    if (j == list.end_moves || j == 0) return;
-
-    const Move_word move = list.move[j];
-    const std::int32_t sort_key = list.sort_key[j];
-    for (Move_index i = j; i > 0; --i) {
-        list.move[i] = list.move[i - 1];
-        list.sort_key[i] = list.sort_key[i - 1];
-    }
-    list.move[0] = move;
-    list.sort_key[0] = sort_key;
+    bring_move_to(list, e.move, 0);
 }
 
 std::int32_t Transposition_table::look_hash_score_white(std::int32_t alpha, std::int32_t beta,
