@@ -106,6 +106,29 @@ bool is_double_step(unsigned from, unsigned to) {
     return static_cast<int>(to) - static_cast<int>(from) == 2 * Side<C>::forward;
 }
 
+// Takes the pawn off the from-square and puts the promoted piece on the to-square.
+template <Colour C>
+void promote(unsigned from, unsigned to, Piece_code promoted) {
+    using Sd = Side<C>;
+    toggle_own<C>(from, Sd::own_name()[from]);
+    Sd::own_name()[from] = piece_none;
+    Sd::own_name()[to] = promoted;
+    toggle_own<C>(to, promoted);
+    Sd::own_material() = low_16_bits(Sd::own_material() + piece_value[promoted] - piece_value[piece_pawn]);
+}
+
+// Takes a promoted piece off the to-square and puts the pawn back.
+template <Colour C>
+void unpromote(unsigned from, unsigned to) {
+    using Sd = Side<C>;
+    const Piece_code p = Sd::own_name()[to];
+    toggle_own<C>(to, p);
+    Sd::own_name()[to] = piece_none;
+    Sd::own_name()[from] = piece_pawn;
+    toggle_own<C>(from, piece_pawn);
+    Sd::own_material() = low_16_bits(Sd::own_material() + piece_value[piece_pawn] - piece_value[p]);
+}
+
 template <Colour C>
 void make_move(Move_index index, std::uint8_t ply, const Move_list& list) {
     using Sd = Side<C>;
@@ -163,27 +186,16 @@ void make_move(Move_index index, std::uint8_t ply, const Move_list& list) {
         case move_promotion_knight:
         case move_promotion_bishop:
         case move_promotion_rook:
-        case move_promotion_queen: {
-            const auto promoted = static_cast<Piece_code>(kind - 10);
-            toggle_own<C>(from, Sd::own_name()[from]);
-            Sd::own_name()[from] = piece_none;
-            Sd::own_name()[to] = promoted;
-            toggle_own<C>(to, promoted);
-            Sd::own_material() = low_16_bits(Sd::own_material() + piece_value[promoted] - piece_value[piece_pawn]);
+        case move_promotion_queen:
+            promote<C>(from, to, static_cast<Piece_code>(kind - 10));
             break;
-        }
         case move_capture_promotion_knight:
         case move_capture_promotion_bishop:
         case move_capture_promotion_rook:
         case move_capture_promotion_queen: {
             const Piece_code t = take_victim<C>(to);
             Sd::enemy_material() = low_16_bits(Sd::enemy_material() - piece_value[t]);
-            const auto promoted = static_cast<Piece_code>(kind - 20);
-            toggle_own<C>(from, Sd::own_name()[from]);
-            Sd::own_name()[from] = piece_none;
-            Sd::own_name()[to] = promoted;
-            toggle_own<C>(to, promoted);
-            Sd::own_material() = low_16_bits(Sd::own_material() + piece_value[promoted] - piece_value[piece_pawn]);
+            promote<C>(from, to, static_cast<Piece_code>(kind - 20));
             clear_enemy_right<C>(captured, to);
             break;
         }
@@ -191,18 +203,6 @@ void make_move(Move_index index, std::uint8_t ply, const Move_list& list) {
             return;
     }
     bitboard.all_piece = bitboard.all_white_piece | bitboard.all_black_piece;
-}
-
-// Takes a promoted piece off the to-square and puts the pawn back.
-template <Colour C>
-void unpromote(unsigned from, unsigned to) {
-    using Sd = Side<C>;
-    const Piece_code p = Sd::own_name()[to];
-    toggle_own<C>(to, p);
-    Sd::own_name()[to] = piece_none;
-    Sd::own_name()[from] = piece_pawn;
-    toggle_own<C>(from, piece_pawn);
-    Sd::own_material() = low_16_bits(Sd::own_material() + piece_value[piece_pawn] - piece_value[p]);
 }
 
 template <Colour C>
