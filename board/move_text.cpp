@@ -2,9 +2,7 @@
 
 #include <iostream>
 
-#include "board/captures.h"
-#include "board/make_unmake.h"
-#include "board/quiet_moves.h"
+#include "board/side_to_move.h"
 
 namespace {
 
@@ -34,25 +32,6 @@ bool is_promotion(Move_word move) {
            (kind >= move_capture_promotion_knight && kind <= move_capture_promotion_queen);
 }
 
-template <Colour C>
-void generate_all(Move_list& list) {
-    if constexpr (C == colour_white) {
-        generate_captures_white(list);
-        generate_quiet_moves_white(list);
-    } else {
-        generate_captures_black(list);
-        generate_quiet_moves_black(list);
-    }
-}
-
-template <Colour C>
-void play(Move_index index, const Move_list& list) {
-    if constexpr (C == colour_white)
-        make_move_white(index, 0, list);
-    else
-        make_move_black(index, 0, list);
-}
-
 // The index of the entry the text names, or end_moves when it names none.
 unsigned find_move(const Move_list& list, const char* move_text) {
     const unsigned end = list.end_moves;
@@ -69,18 +48,6 @@ unsigned find_move(const Move_list& list, const char* move_text) {
         to_square(list.move[chosen]) != to)
         return end;
     return chosen;
-}
-
-template <Colour C>
-void make_move_from_text(const char* move_text) {
-    Move_list list;
-    generate_all<C>(list);
-    const unsigned index = find_move(list, move_text);
-    if (index >= list.end_moves) {
-        std::cout << "WARNING ! moves error" << "\n";
-        return;
-    }
-    play<C>(static_cast<Move_index>(index), list);
 }
 
 // Letter after the squares by move kind; '\0' writes nothing.
@@ -105,10 +72,13 @@ void write_move(Move_word move, bool root_info) {
 }  // namespace
 
 void make_move_from_string(const char* move_text) {
-    if (bitboard.colour_move == colour_white)
-        make_move_from_text<colour_white>(move_text);
-    else
-        make_move_from_text<colour_black>(move_text);
+    const Move_list list = generate_all_moves();
+    const unsigned index = find_move(list, move_text);
+    if (index >= list.end_moves) {
+        std::cout << "WARNING ! moves error" << "\n";
+        return;
+    }
+    make_move_of_side_to_move(static_cast<Move_index>(index), list);
 }
 
 void print_move(Move_word move) { write_move(move, false); }

@@ -6,12 +6,9 @@
 
 #include "board/attacks.h"
 #include "board/board.h"
-#include "board/captures.h"
 #include "board/fen.h"
 #include "board/keys.h"
-#include "board/king_attacked.h"
-#include "board/make_unmake.h"
-#include "board/quiet_moves.h"
+#include "board/side_to_move.h"  // defines generate_all_moves and make_move_of_side_to_move
 #include "search/search_side.h"
 
 namespace {
@@ -64,25 +61,6 @@ void set_up_position(const char* fen) {
     parse_fen(std::string("position fen ") + fen);
     count_material();
     bitboard.hash_key = compute_hash_key();
-}
-
-Move_list generate_all_moves() {
-    Move_list list;
-    if (bitboard.colour_move == colour_white) {
-        generate_captures_white(list);
-        generate_quiet_moves_white(list);
-    } else {
-        generate_captures_black(list);
-        generate_quiet_moves_black(list);
-    }
-    return list;
-}
-
-void make_move_of_side_to_move(Move_index index, const Move_list& list) {
-    if (bitboard.colour_move == colour_white)
-        make_move_white(index, 0, list);
-    else
-        make_move_black(index, 0, list);
 }
 
 std::uint64_t perft(unsigned depth, Perft_faults* faults) {
