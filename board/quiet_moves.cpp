@@ -59,7 +59,8 @@ void add_castling(Move_list& list, unsigned& i, unsigned king) {
     const Square_set occupied = bitboard.all_piece;
     if (bitboard.*Cs::long_right && !(occupied & Cs::long_between) && !Qt::attacked(Cs::long_target) &&
         !Qt::attacked(Cs::long_rook_target) && !Qt::attacked(Cs::king_square))
-        append_move(list, i, make_move_word(piece_none, move_long_castling, king, Cs::long_target, piece_king),
+        append_move(list, i,
+                    make_move_word(piece_none, move_long_castling, king, Cs::long_target, piece_king),
                     special_sort_key);
     if (bitboard.*Cs::short_right && !(occupied & Cs::short_between) && !Qt::attacked(Cs::king_square) &&
         !Qt::attacked(Cs::short_rook_target) && !Qt::attacked(Cs::short_target))

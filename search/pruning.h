@@ -92,7 +92,7 @@ std::int32_t null_move_pruning(std::int32_t alpha, std::int32_t beta, std::uint8
     const Window child = Ss::null_window_at(own);
     const std::int32_t v =
         Search_side<Ss::them>::search(child.alpha, child.beta, static_cast<std::uint8_t>(depth - 3),
-                                     static_cast<std::uint8_t>(ply + 1), kind_of_last_move, 0, 0, 1);
+                                      static_cast<std::uint8_t>(ply + 1), kind_of_last_move, 0, 0, 1);
 
     nodes = kept_nodes;
     bitboard.taking_passage_x = kept_x;
@@ -105,8 +105,8 @@ std::int32_t null_move_pruning(std::int32_t alpha, std::int32_t beta, std::uint8
     if (remaining > 5) {
         const Window verify = Ss::null_window_below(cut);
         const std::int32_t u = Ss::search(verify.alpha, verify.beta,
-                                         static_cast<std::uint8_t>(depth - 5), ply,
-                                         kind_of_last_move, 0, 0, 1);
+                                          static_cast<std::uint8_t>(depth - 5), ply,
+                                          kind_of_last_move, 0, 0, 1);
         if (Ss::better(cut, u)) return score_none;
     }
     return cut;  // score_none itself when the bound is score_none: the node goes on
