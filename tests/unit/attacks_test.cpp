@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "board/attacks.h"
-#include "board_setup.h"
+#include "fixtures.h"
 
 namespace {
 
@@ -161,7 +161,7 @@ TEST_F(Attacks, SquaresOffTheLinesDoNotMatter) {
         ASSERT_EQ(rook_attacks_from(sq, occupancy), walked_attacks(sq, occupancy, true));
         ASSERT_EQ(bishop_attacks_from(sq, occupancy), walked_attacks(sq, occupancy, false));
     }
-    const auto d4 = static_cast<std::uint8_t>(square_of("d4"));
+    const std::uint8_t d4 = square_of("d4");
     const Square_set off_lines = ~(rook_mask[d4] | bishop_mask[d4] | ray_north[d4] | ray_south[d4] |
                                    ray_east[d4] | ray_west[d4] | ray_north_east[d4] | ray_north_west[d4] |
                                    ray_south_east[d4] | ray_south_west[d4]);
@@ -170,8 +170,8 @@ TEST_F(Attacks, SquaresOffTheLinesDoNotMatter) {
 }
 
 TEST_F(Attacks, SliderExamples) {
-    const auto a1 = static_cast<std::uint8_t>(square_of("a1"));
-    const auto d4 = static_cast<std::uint8_t>(square_of("d4"));
+    const std::uint8_t a1 = square_of("a1");
+    const std::uint8_t d4 = square_of("d4");
     EXPECT_EQ(pop_count(bishop_attacks_from(d4, 0)), 13);
     EXPECT_EQ(pop_count(rook_attacks_from(a1, 0)), 14);
     EXPECT_EQ(rook_attacks_from(a1, squares_of("a3 c1")), squares_of("a2 a3 b1 c1"));

@@ -4,13 +4,10 @@
 
 #include "board/board.h"
 #include "board/captures.h"
+#include "fixtures.h"
 #include "perft.h"
 
 namespace {
-
-constexpr unsigned sq(const char* name) {
-    return static_cast<unsigned>((name[1] - '1') * 8 + (name[0] - 'a'));
-}
 
 struct Entry {
     Move_word move;
@@ -36,11 +33,11 @@ std::vector<Entry> captures_of(const char* fen) {
 }
 
 Entry capture(Piece_code victim, Piece_code mover, const char* from, const char* to) {
-    return {make_move_word(victim, move_capture, sq(from), sq(to), mover), 10 * victim - mover};
+    return {make_move_word(victim, move_capture, square_of(from), square_of(to), mover), 10 * victim - mover};
 }
 
 Entry special(Piece_code victim, Move_kind kind, const char* from, const char* to) {
-    return {make_move_word(victim, kind, sq(from), sq(to), piece_pawn), special_sort_key};
+    return {make_move_word(victim, kind, square_of(from), square_of(to), piece_pawn), special_sort_key};
 }
 
 // Queen, rook, bishop, knight promotions to one square.

@@ -14,13 +14,12 @@
 #include "eval/eval.h"
 #include "eval/piece_terms.h"
 #include "eval/tables.h"
+#include "fixtures.h"
 #include "search/search_side.h"
 
 namespace {
 
 constexpr std::uint16_t opening = 5060;  // material of each side at the start
-
-int square_of(const char* name) { return (name[0] - 'a') + 8 * (name[1] - '1'); }
 
 void set_up(const std::string& fen, std::uint16_t white_material, std::uint16_t black_material) {
     clear_board();

@@ -4,7 +4,7 @@
 
 #include "board/attacks.h"
 #include "board/fen.h"
-#include "board_setup.h"
+#include "fixtures.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "board/fen.h"
 #include "board/keys.h"
 #include "board/make_unmake.h"
-#include "board_setup.h"
+#include "fixtures.h"
 
 namespace {
 

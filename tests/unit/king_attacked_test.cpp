@@ -4,7 +4,7 @@
 
 #include "board/attacks.h"
 #include "board/king_attacked.h"
-#include "board_setup.h"
+#include "fixtures.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ TEST_F(KingAttacked, StartPositionSquares) {
         {"d7", 5, 0},
     };
     for (const Case& c : cases) {
-        const auto sq = static_cast<std::uint8_t>(square_of(c.square));
+        const std::uint8_t sq = square_of(c.square);
         EXPECT_EQ(square_attacked_by_black(sq), c.by_black) << c.square;
         EXPECT_EQ(square_attacked_by_white(sq), c.by_white) << c.square;
     }

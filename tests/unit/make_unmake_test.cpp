@@ -7,16 +7,15 @@
 #include "board/captures.h"
 #include "board/make_unmake.h"
 #include "board/quiet_moves.h"
+#include "fixtures.h"
 #include "perft.h"
 
 namespace {
 
-unsigned sq(const std::string& name) { return static_cast<unsigned>((name[1] - '1') * 8 + (name[0] - 'a')); }
-
 // Index of the generated move with these squares and kind; end_moves if none.
 Move_index find_move(const Move_list& list, const std::string& from, const std::string& to, Move_kind kind) {
     for (Move_index i = 0; i < list.end_moves; ++i)
-        if (from_square(list.move[i]) == sq(from) && to_square(list.move[i]) == sq(to) &&
+        if (from_square(list.move[i]) == square_of(from) && to_square(list.move[i]) == square_of(to) &&
             move_kind(list.move[i]) == kind)
             return i;
     return list.end_moves;
@@ -190,8 +189,8 @@ TEST(MakeUnmake, UnknownKindsOnlySwapTheSideAndTheFlags) {
     set_up_position("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3");
     const Chess_board before = bitboard;
     Move_list list;
-    list.move[0] = make_move_word(0, 0, sq("e7"), sq("e5"), piece_pawn);
-    list.move[1] = make_move_word(0, 26, sq("e7"), sq("e5"), piece_pawn);
+    list.move[0] = make_move_word(0, 0, square_of("e7"), square_of("e5"), piece_pawn);
+    list.move[1] = make_move_word(0, 26, square_of("e7"), square_of("e5"), piece_pawn);
     list.end_captures = list.end_moves = 2;
     for (Move_index i = 0; i < 2; ++i) {
         make_move_black(i, 1, list);

@@ -7,12 +7,11 @@
 #include "board/board.h"
 #include "board/captures.h"
 #include "board/quiet_moves.h"
+#include "fixtures.h"
 #include "perft.h"
 #include "search/ordering.h"
 
 namespace {
-
-unsigned sq(const std::string& name) { return static_cast<unsigned>((name[1] - '1') * 8 + (name[0] - 'a')); }
 
 // The quiet section as "e2e4" texts; castling as "O-O" and "O-O-O".
 std::string text_of(Move_word m) {
@@ -127,7 +126,7 @@ TEST(GenerateQuietMoves, CastlingConditions) {
         SCOPED_TRACE(c.what);
         const Move_list list = generate(c.fen);
         const bool white = bitboard.colour_move == colour_white;
-        const unsigned king = sq(white ? "e1" : "e8");
+        const unsigned king = square_of(white ? "e1" : "e8");
         bool found_long = false, found_short = false;
         for (unsigned i = list.end_captures; i < list.end_moves; ++i) {
             const Move_word m = list.move[i];
@@ -172,9 +171,9 @@ TEST(GenerateQuietMoves, CastlingFollowsTheKingSteps) {
 
 TEST(GenerateQuietMoves, KeysComeFromTheSidesHistory) {
     History_guard history;
-    history_white[piece_knight][sq("f3")] = 500;
-    history_black[piece_knight][sq("f3")] = 777;  // never read for white
-    history_white[piece_pawn][sq("e4")] = -3;
+    history_white[piece_knight][square_of("f3")] = 500;
+    history_black[piece_knight][square_of("f3")] = 777;  // never read for white
+    history_white[piece_pawn][square_of("e4")] = -3;
     const Move_list list = generate("4k3/8/8/8/8/8/4P3/4K1NR w K -");
     for (unsigned i = list.end_captures; i < list.end_moves; ++i) {
         const Move_word m = list.move[i];
@@ -184,7 +183,7 @@ TEST(GenerateQuietMoves, KeysComeFromTheSidesHistory) {
         if (move_kind(m) == move_short_castling) expected = special_sort_key;
         EXPECT_EQ(list.sort_key[i], expected) << text_of(m);
     }
-    history_black[piece_knight][sq("f6")] = 42;
+    history_black[piece_knight][square_of("f6")] = 42;
     const Move_list black = generate("4k1nr/8/8/8/8/8/8/4K3 b k -");
     for (unsigned i = black.end_captures; i < black.end_moves; ++i) {
         if (text_of(black.move[i]) == "g8f6") {

@@ -10,6 +10,7 @@
 #include "board/board.h"
 #include "board/fen.h"
 #include "board/keys.h"
+#include "fixtures.h"
 #include "search/game_history.h"
 #include "search/node_search.h"
 #include "search/ordering.h"
@@ -62,10 +63,4 @@ inline const Hash_move& table_entry(std::uint64_t key) {
 inline bool board_equals(const Chess_board& a, const Chess_board& b) {
     constexpr std::size_t used = offsetof(Chess_board, value_black_material) + 2;
     return std::memcmp(&a, &b, used) == 0;
-}
-
-// "e2e4" as the squares of a move word.
-inline bool move_is(Move_word move, const std::string& text) {
-    const auto square = [&](std::size_t at) { return (text[at + 1] - '1') * 8 + (text[at] - 'a'); };
-    return from_square(move) == square(0) && to_square(move) == square(2);
 }

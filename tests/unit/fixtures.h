@@ -1,6 +1,7 @@
-// Small helpers for tests that build boards by hand.
+// What the unit tests share: square names and boards set up piece by piece.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -8,7 +9,9 @@
 #include "board/board.h"
 
 // "e4" -> 28.
-inline int square_of(const std::string& name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+inline std::uint8_t square_of(const std::string& name) {
+    return static_cast<std::uint8_t>((name[1] - '1') * 8 + (name[0] - 'a'));
+}
 
 // "a2 a3 b1" -> the set of those squares.
 inline Square_set squares_of(const std::string& names) {
@@ -16,6 +19,11 @@ inline Square_set squares_of(const std::string& names) {
     Square_set set = 0;
     for (std::string name; in >> name;) set |= Square_set{1} << square_of(name);
     return set;
+}
+
+// True when the move goes between the squares of a text such as "e2e4".
+inline bool move_is(Move_word move, const std::string& text) {
+    return from_square(move) == square_of(text.substr(0, 2)) && to_square(move) == square_of(text.substr(2, 2));
 }
 
 // Puts a piece on an empty square of bitboard, keeping every set consistent.
