@@ -7,7 +7,6 @@
 #include "board/attacks.h"
 #include "board/board.h"
 #include "board/captures.h"
-#include "board/fen.h"
 #include "board/king_attacked.h"
 #include "board/make_unmake.h"
 #include "board/quiet_moves.h"
@@ -21,9 +20,9 @@ namespace {
 
 constexpr std::uint16_t opening = 5060;  // material of each side at the start
 
-void set_up(const std::string& fen, std::uint16_t white_material, std::uint16_t black_material) {
-    clear_board();
-    parse_fen("position fen " + fen);
+// The phase and the tables follow the material sums, so the cases set them by hand.
+void set_up_with_material(const char* fen, std::uint16_t white_material, std::uint16_t black_material) {
+    set_up_position(fen);
     bitboard.value_white_material = white_material;
     bitboard.value_black_material = black_material;
 }
@@ -96,7 +95,7 @@ TEST_F(Eval, ScoresPositionsExactly) {
         {"empty board", "8/8/8/8/8/8/8/8 w - -", 0, 0, 0, 0},
     };
     for (const Position_case& c : cases) {
-        set_up(c.fen, c.white_material, c.black_material);
+        set_up_with_material(c.fen, c.white_material, c.black_material);
         EXPECT_EQ(eval_position_sum(), c.sum) << c.what;
         EXPECT_EQ(eval_position(), c.centipawns) << c.what;
     }
@@ -125,7 +124,7 @@ TEST_F(Eval, PieceTermsAddWhiteAndSubtractBlack) {
         {"kings and pawns only", "4k3/pppppppp/8/8/8/8/PPPPPPPP/4K3 w - -", "e1", "e8", 0},
     };
     for (const Piece_case& c : cases) {
-        set_up(c.fen, 0, 0);
+        set_up_with_material(c.fen, 0, 0);
         std::int32_t sum = 1000;
         eval_pieces(square_of(c.white_king), square_of(c.black_king), sum);
         EXPECT_EQ(sum - 1000, c.added) << c.what;
@@ -198,8 +197,7 @@ TEST_F(Eval, MirroredPositionsScoreOpposite) {
     std::mt19937 random(20121);
     for (const char* fen : fens) {
         for (int walk = 0; walk < 12; ++walk) {
-            set_up(fen, 0, 0);
-            count_material();
+            set_up_position(fen);
             expect_mirror_opposite(fen);
             for (std::uint8_t ply = 0; ply < 60; ++ply) {
                 const bool moved = bitboard.colour_move == colour_white

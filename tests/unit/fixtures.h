@@ -1,4 +1,5 @@
-// What the unit tests share: square names and boards set up piece by piece.
+// What the unit tests share: square names and boards set up from a FEN or
+// piece by piece.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,9 @@
 #include <string>
 
 #include "board/board.h"
+#include "perft.h"  // set_up_position: FEN, key from scratch and material
+
+constexpr const char* start_fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 // "e4" -> 28.
 inline std::uint8_t square_of(const std::string& name) {

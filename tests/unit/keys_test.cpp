@@ -4,28 +4,25 @@
 #include <cstring>
 #include <string>
 
-#include "board/attacks.h"
-#include "board/fen.h"
 #include "board/keys.h"
 #include "board/make_unmake.h"
 #include "fixtures.h"
 
 namespace {
 
+// The tests change the key table; every other test finds it as the first set-up drew it.
 class Keys : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { init_attack_tables(); }
-    void SetUp() override { std::memcpy(saved, zobrist_key, sizeof saved); }
+    void SetUp() override {
+        set_up_position(start_fen);
+        std::memcpy(saved, zobrist_key, sizeof saved);
+    }
     void TearDown() override { std::memcpy(zobrist_key, saved, sizeof saved); }
     std::uint64_t saved[2][7][64];
 };
 
-void set_up(const std::string& fen) { parse_fen("position fen " + fen); }
-
 constexpr std::uint64_t all_castling =
     zobrist_castling_K ^ zobrist_castling_Q ^ zobrist_castling_k ^ zobrist_castling_q;
-
-const char* const start_fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 std::uint64_t drawn_key() {
     std::uint64_t r[5];
@@ -53,14 +50,12 @@ TEST_F(Keys, FillDrawsFiveValuesPerKeyInOrder) {
 
 TEST_F(Keys, StartPositionWithoutPieceKeys) {
     std::memset(zobrist_key, 0, sizeof zobrist_key);
-    set_up(start_fen);
+    bitboard.hash_key = 77;
     EXPECT_EQ(compute_hash_key(), zobrist_colour_move ^ all_castling);
-    EXPECT_EQ(bitboard.hash_key, 0u);  // computing the key writes nothing
+    EXPECT_EQ(bitboard.hash_key, 77u);  // computing the key writes nothing
 }
 
 TEST_F(Keys, KeyFromScratch) {
-    init_zobrist_keys();
-    set_up(start_fen);
     std::uint64_t pieces = 0;
     for (int sq = 0; sq < 64; ++sq) {
         pieces ^= zobrist_key[colour_white][bitboard.white_name_from_coord[sq]][sq];
@@ -144,10 +139,9 @@ TEST_F(Keys, UpdateAfterMakeEqualsTheKeyFromScratch) {
         {"r3k2r/1P6/8/8/8/8/8/4K3 w kq -", "b7", "a8", move_capture_promotion_queen},
         {"4k3/8/8/8/8/8/6p1/4K2R b K -", "g2", "h1", move_capture_promotion_knight},
     };
-    init_zobrist_keys();
     for (const Move_case& c : cases) {
         SCOPED_TRACE(std::string(c.fen) + " " + c.from + c.to + " kind " + std::to_string(c.kind));
-        set_up(c.fen);
+        set_up_position(c.fen);
         const std::uint64_t key_before = compute_hash_key();
         bitboard.hash_key = key_before;
         Move_list list{};

@@ -3,26 +3,16 @@
 #include <cstring>
 #include <string>
 
-#include "board/attacks.h"
 #include "board/board.h"
-#include "board/captures.h"
-#include "board/fen.h"
 #include "board/make_unmake.h"
 #include "board/move_text.h"
-#include "board/quiet_moves.h"
 #include "captured_output.h"
+#include "fixtures.h"
 #include "perft.h"
 
 namespace {
 
-const char* const start_fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 const char* const warning = "WARNING ! moves error\n";
-
-void set_up(const std::string& fen) {
-    init_attack_tables();
-    clear_board();
-    parse_fen("position fen " + fen + " ");
-}
 
 // The move text buffer as the position command hands it over: a blank, then the text.
 std::string buffer_for(const std::string& text) {
@@ -34,8 +24,8 @@ std::string buffer_for(const std::string& text) {
 bool same_board(const Chess_board& a, const Chess_board& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The board after playing the given move word through the generators and make.
-Chess_board board_after(const std::string& fen, Move_word expected) {
-    set_up(fen);
+Chess_board board_after(const char* fen, Move_word expected) {
+    set_up_position(fen);
     const Move_list list = generate_all_moves();
     for (unsigned i = 0; i < list.end_moves; ++i)
         if (list.move[i] == expected) {
@@ -97,7 +87,7 @@ TEST(MakeMoveFromString, PlaysTheNamedMoveOrWarns) {
     };
     for (const Text_case& c : cases) {
         const Chess_board expected = c.expected != 0 ? board_after(c.fen, c.expected) : Chess_board{};
-        set_up(c.fen);
+        set_up_position(c.fen);
         const Chess_board before = bitboard;
         const std::string output = captured_output([&] { make_move_from_string(buffer_for(c.text).c_str()); });
         if (c.expected == 0) {
@@ -111,7 +101,7 @@ TEST(MakeMoveFromString, PlaysTheNamedMoveOrWarns) {
 }
 
 TEST(MakeMoveFromString, PlaysAtPlyZeroAndLeavesTheKeyAlone) {
-    set_up("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+    set_up_position("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
     bitboard.hash_key = 0x1234;
     std::memset(undo_state, 0x55, sizeof undo_state);
     make_move_from_string(buffer_for("e1g1").c_str());

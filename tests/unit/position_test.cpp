@@ -10,12 +10,12 @@
 #include "board/keys.h"
 #include "board/move_text.h"
 #include "captured_output.h"
+#include "fixtures.h"
 #include "search/game_history.h"
 #include "uci/position.h"
 
 namespace {
 
-const std::string start_fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 const std::string warning = "WARNING ! moves error\n";
 
 class Position : public ::testing::Test {
@@ -37,7 +37,8 @@ protected:
     }
 
     // Keys of the position set up from fen and after each of the texts,
-    // played one by one outside the handler.
+    // played one by one outside the handler. Set up as the handler does it,
+    // with the material sums left at 0.
     static std::vector<std::uint64_t> keys_along(const std::string& fen, const std::vector<std::string>& texts) {
         clear_board();
         parse_fen("position fen " + fen + " ");

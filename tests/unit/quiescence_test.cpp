@@ -4,32 +4,20 @@
 #include <cstring>
 #include <string>
 
-#include "board/attacks.h"
 #include "board/board.h"
-#include "board/fen.h"
 #include "eval/eval.h"
 #include "platform/platform.h"
 #include "search/poll.h"
 #include "search/pv.h"
 #include "search/quiescence.h"
 #include "search/score.h"
+#include "search_setup.h"
 
 namespace {
 
-void set_up(const std::string& fen) {
-    static const bool tables_ready = (init_attack_tables(), true);
-    (void)tables_ready;
-    clear_board();
-    parse_fen("position fen " + fen);
-    count_material();
-    stop_search = 0;
-    quiescence_work = 0;
-    time_hard_limit = -15.0;
-}
-
 // The stand-pat score of a position: evaluation plus material.
 std::int32_t stand_of(const std::string& fen) {
-    set_up(fen);
+    set_up_search(fen);
     return eval_position() + (bitboard.value_white_material - bitboard.value_black_material);
 }
 
@@ -129,7 +117,7 @@ TEST(Quiescence, HidingLevelsAtTheirBoundaries) {
             for (const std::int32_t offset : {v.margin, v.margin + 1}) {
                 const bool hidden = offset > v.margin;
                 const std::string name = fen + " offset " + std::to_string(offset);
-                set_up(fen);
+                set_up_search(fen);
                 mark_lines();
                 const std::int32_t bound = stand + sign * offset;
                 const std::int32_t score = white ? run(bound, score_infinity, 2, 1)
@@ -184,7 +172,7 @@ TEST(Quiescence, KingCaptureEndsTheLine) {
         {"7k/8/8/8/1b6/1N6/8/4K3 b - -", 6, -994000},
     };
     for (const auto& c : cases) {
-        set_up(c.fen);
+        set_up_search(c.fen);
         mark_lines();
         EXPECT_EQ(run(-score_infinity, score_infinity, c.ply, 1), c.expected) << c.fen;
         EXPECT_EQ(PV_best_point.length, c.ply) << c.fen << ": the capture is not part of the line";
@@ -220,7 +208,7 @@ TEST(Quiescence, FailSoftCutReturnsTheChildsBound) {
 TEST(Quiescence, WithoutPvNodeNoLineIsTouched) {
     for (const char* fen : {"4k3/8/8/3q4/8/2N5/8/4K3 w - -", "4k3/8/8/8/4R3/8/8/K7 w - -",
                             "4k3/8/8/8/8/8/8/4K3 b - -"}) {
-        set_up(fen);
+        set_up_search(fen);
         mark_lines();
         run(-score_infinity, score_infinity, 5, 0);
         EXPECT_TRUE(best_line_untouched()) << fen;
@@ -253,7 +241,7 @@ TEST(Quiescence, LongCaptureSequencesNearTheLastPly) {
                             "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq -",
                             "rq2r1k1/1b1n1ppp/p2bpn2/1pp5/2BP4/P1N1PN2/1PQB1PPP/R4RK1 w - -"}) {
         for (const std::uint8_t ply : {0, 85, 95}) {
-            set_up(fen);
+            set_up_search(fen);
             mark_lines();
             const std::int32_t score = run(-score_infinity, score_infinity, ply, 1);
             EXPECT_LE(PV_best_point.length, 100) << fen;
@@ -280,7 +268,7 @@ TEST(Quiescence, ListensOnItsOwnCounterAndStopsAtOnce) {
 
     // Stopped: no evaluation, no move, no line, for either side.
     for (const char* stopped : {"4k3/8/8/3q4/8/2N5/8/4K3 w - -", "4k3/8/2n5/8/3Q4/8/8/4K3 b - -"}) {
-        set_up(stopped);
+        set_up_search(stopped);
         stop_search = 1;
         mark_lines();
         EXPECT_EQ(run(-score_infinity, score_infinity, 4, 1), 0) << stopped;

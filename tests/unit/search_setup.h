@@ -3,13 +3,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
-#include "board/attacks.h"
 #include "board/board.h"
-#include "board/fen.h"
-#include "board/keys.h"
 #include "fixtures.h"
 #include "search/game_history.h"
 #include "search/node_search.h"
@@ -23,20 +21,10 @@
 // Sets up the FEN with a fresh, empty table and cleared search tables; the
 // position is the whole game (game_ply 0) unless the test says otherwise.
 inline void set_up_search(const std::string& fen) {
-    static const bool keys_ready = [] {
-        init_attack_tables();
-        init_zobrist_keys();
-        return true;
-    }();
-    (void)keys_ready;
+    set_up_position(fen.c_str());
     hash_table.init_hash_moves();
     hash_age = 0;
     hash_table.step_age();
-
-    clear_board();
-    parse_fen("position fen " + fen);
-    count_material();
-    bitboard.hash_key = compute_hash_key();
 
     search_hash_path[0] = bitboard.hash_key;
     for (unsigned i = 1; i <= max_ply; ++i) search_hash_path[i] = i;

@@ -5,19 +5,17 @@
 #include <string>
 
 #include "board/attacks.h"
-#include "board/fen.h"
 #include "board/self_test.h"
 #include "captured_output.h"
+#include "fixtures.h"
 
 namespace {
 
 class SelfTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { init_attack_tables(); }
     void SetUp() override {
-        parse_fen("position fen r3k2r/pppppppp/8/8/4Pp2/8/PPPP1PPP/R3K2R b KQkq e3");
+        set_up_position("r3k2r/pppppppp/8/8/4Pp2/8/PPPP1PPP/R3K2R b KQkq e3");
         bitboard.hash_key = 0x123456789abcdefULL;
-        count_material();
     }
 };
 
