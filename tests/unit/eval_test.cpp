@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 #include <string>
 
@@ -156,7 +155,7 @@ void expect_mirror_opposite(const std::string& where) {
     const Chess_board before = bitboard;
     const std::int32_t sum = eval_position_sum();
     const std::int32_t score = eval_position();
-    ASSERT_EQ(std::memcmp(&before, &bitboard, sizeof before), 0) << "evaluation changed the board: " << where;
+    ASSERT_TRUE(boards_equal(before, bitboard)) << "evaluation changed the board: " << where;
     const std::int32_t difference = king_wing_difference();
     flip_colours();
     EXPECT_EQ(sum + eval_position_sum(), difference) << where;

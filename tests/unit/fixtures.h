@@ -1,5 +1,5 @@
-// What the unit tests share: square names and boards set up from a FEN or
-// piece by piece.
+// What the unit tests share: square names, boards set up from a FEN or piece by
+// piece, and the board comparison.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "board/board.h"
-#include "perft.h"  // set_up_position: FEN, key from scratch and material
+#include "perft.h"  // set_up_position (FEN, key from scratch, material) and boards_equal
 
 constexpr const char* start_fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 

@@ -21,8 +21,6 @@ std::string buffer_for(const std::string& text) {
     return buffer;
 }
 
-bool same_board(const Chess_board& a, const Chess_board& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 // The board after playing the given move word through the generators and make.
 Chess_board board_after(const char* fen, Move_word expected) {
     set_up_position(fen);
@@ -92,10 +90,10 @@ TEST(MakeMoveFromString, PlaysTheNamedMoveOrWarns) {
         const std::string output = captured_output([&] { make_move_from_string(buffer_for(c.text).c_str()); });
         if (c.expected == 0) {
             EXPECT_EQ(output, warning) << c.fen << " / " << c.text;
-            EXPECT_TRUE(same_board(bitboard, before)) << c.fen << " / " << c.text;
+            EXPECT_TRUE(boards_equal(bitboard, before)) << c.fen << " / " << c.text;
         } else {
             EXPECT_EQ(output, "") << c.fen << " / " << c.text;
-            EXPECT_TRUE(same_board(bitboard, expected)) << c.fen << " / " << c.text;
+            EXPECT_TRUE(boards_equal(bitboard, expected)) << c.fen << " / " << c.text;
         }
     }
 }

@@ -51,7 +51,7 @@ TEST(NodeSearch, MateAndStalemateScoresByPly) {
         EXPECT_EQ(PV_best_point.move[c.ply - 1], 100 + c.ply - 1) << c.fen;
         EXPECT_EQ(nodes, 0u) << c.fen;
         EXPECT_TRUE(entry_empty(key)) << "no table store for " << c.fen;
-        EXPECT_TRUE(board_equals(bitboard, before)) << c.fen;
+        EXPECT_TRUE(boards_equal(bitboard, before)) << c.fen;
     }
 }
 
@@ -159,7 +159,7 @@ TEST(NodeSearch, PathsPastTheLastPlyGoToQuiescence) {
                                            : search(colour, -1, 0, 250, 95, 0, 0);
             EXPECT_GT(v, -inf);
             EXPECT_LT(v, inf);
-            EXPECT_TRUE(board_equals(bitboard, before)) << fen;
+            EXPECT_TRUE(boards_equal(bitboard, before)) << fen;
         }
         EXPECT_GT(nodes, 0u);
     }
@@ -224,7 +224,7 @@ TEST(NodeSearch, CutOffReturnsTheChildScore) {
             EXPECT_EQ(killer_1[1], 0) << c.fen;
             EXPECT_EQ(history[piece_pawn][to_square(e.move)], 0) << c.fen;
         }
-        EXPECT_TRUE(board_equals(bitboard, before)) << c.fen;
+        EXPECT_TRUE(boards_equal(bitboard, before)) << c.fen;
     }
 }
 
@@ -319,10 +319,10 @@ TEST(NodeSearch, LeavesBoardAndKeyAsFoundAndCountsLegalMoves) {
     for (std::uint8_t depth = 2; depth <= 5; ++depth) {
         nodes = 0;
         search_white(-inf, inf, depth, 1, move_quiet, 1, 0, 0);
-        EXPECT_TRUE(board_equals(bitboard, before)) << int(depth);
+        EXPECT_TRUE(boards_equal(bitboard, before)) << int(depth);
         EXPECT_GT(nodes, 0u);
         search_white(-1, 0, depth, 1, move_quiet, 0, 0, 0);
-        EXPECT_TRUE(board_equals(bitboard, before)) << int(depth);
+        EXPECT_TRUE(boards_equal(bitboard, before)) << int(depth);
     }
     // A node one ply from its horizon counts exactly its legal moves.
     set_up_search("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");

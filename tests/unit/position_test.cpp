@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -65,10 +64,6 @@ protected:
         EXPECT_EQ(game_ply, keys.size() - 1);
         EXPECT_EQ(bitboard.hash_key, keys.back());
     }
-
-    static bool board_is(const Chess_board& expected) {
-        return std::memcmp(&bitboard, &expected, sizeof expected) == 0;
-    }
 };
 
 TEST_F(Position, AnyTextButFenSetsUpTheStartPosition) {
@@ -77,7 +72,7 @@ TEST_F(Position, AnyTextButFenSetsUpTheStartPosition) {
     for (const char* line : {"position startpos", "position", "position xyz", "positionfen", "position  fen"}) {
         run("position startpos moves e2e4");  // leave something behind
         EXPECT_EQ(run(line), 0) << line;
-        EXPECT_TRUE(board_is(start)) << line;
+        EXPECT_TRUE(boards_equal(bitboard, start)) << line;
         expect_history({start.hash_key});
     }
 }
@@ -109,7 +104,7 @@ TEST_F(Position, ReplaysMovesAndRecordsEveryKey) {
         const std::vector<std::uint64_t> keys = keys_along(c.fen, c.played);
         const Chess_board expected = board_along(c.fen, c.played);
         EXPECT_EQ(run(line), 0) << line;
-        EXPECT_TRUE(board_is(expected)) << line;
+        EXPECT_TRUE(boards_equal(bitboard, expected)) << line;
         expect_history(keys);
     }
 }
@@ -131,7 +126,7 @@ TEST_F(Position, RejectedTextsAreCountedWithTheKeyRepeated) {
         const std::vector<std::uint64_t> keys = keys_along(start_fen, c.texts);
         const Chess_board expected = board_along(start_fen, c.texts);
         EXPECT_EQ(run(c.line), c.warnings) << c.line;
-        EXPECT_TRUE(board_is(expected)) << c.line;
+        EXPECT_TRUE(boards_equal(bitboard, expected)) << c.line;
         expect_history(keys);
     }
     // The first case in detail: entries 2 and 3 repeat entry 1.
@@ -184,7 +179,7 @@ TEST_F(Position, HostileLinesStayInsideTheLine) {
         for (unsigned i = 256; i < game_history_size; ++i) ASSERT_EQ(game_hash_history[i], i) << i;
     }
     run("position startpos");
-    EXPECT_TRUE(board_is(board_along(start_fen, {})));
+    EXPECT_TRUE(boards_equal(bitboard, board_along(start_fen, {})));
 }
 
 }  // namespace

@@ -189,7 +189,7 @@ TEST(Pruning, NullMoveCutsAtTheBoundAndPutsEverythingBack) {
             white ? null_move_pruning<colour_white>(alpha, beta, depth, ply, move_quiet, key)
                   : null_move_pruning<colour_black>(alpha, beta, depth, ply, move_quiet, key);
         EXPECT_EQ(v, white ? beta : alpha) << c.fen << " d " << c.remaining;
-        EXPECT_TRUE(board_equals(bitboard, before)) << c.fen;
+        EXPECT_TRUE(boards_equal(bitboard, before)) << c.fen;
         if (c.verified) {
             EXPECT_GT(nodes, 17u) << "the verification's moves count";
         } else {
@@ -249,7 +249,7 @@ TEST(Pruning, NullMoveDoesNotCutWhenThePassFails) {
     EXPECT_EQ(null_move_pruning<colour_black>(-31, -30, 11, 2, move_quiet, bitboard.hash_key),
               score_none);
     EXPECT_EQ(nodes, 17u);
-    EXPECT_TRUE(board_equals(bitboard, before));
+    EXPECT_TRUE(boards_equal(bitboard, before));
     // A cut bound of score_none is never returned.
     set_up_search("4k3/8/8/3pP3/8/8/8/QQ2K3 w - - 0 1");
     EXPECT_EQ(null_move_pruning<colour_white>(score_none - 1, score_none, 6, 2, move_quiet,

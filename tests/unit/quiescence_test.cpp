@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "board/board.h"
@@ -41,12 +40,11 @@ bool best_line_untouched() {
 
 // Runs the twin of the side to move and checks that the board comes back as it was.
 std::int32_t run(std::int32_t alpha, std::int32_t beta, std::uint8_t ply, std::uint8_t pv_node) {
-    Chess_board before;
-    std::memcpy(&before, &bitboard, sizeof before);
+    const Chess_board before = bitboard;
     const std::int32_t score = bitboard.colour_move == colour_white
                                    ? quiescence_white(alpha, beta, ply, pv_node)
                                    : quiescence_black(alpha, beta, ply, pv_node);
-    EXPECT_EQ(std::memcmp(&before, &bitboard, sizeof before), 0) << "board not restored";
+    EXPECT_TRUE(boards_equal(before, bitboard)) << "board not restored";
     return score;
 }
 

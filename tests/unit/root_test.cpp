@@ -167,7 +167,7 @@ TEST(RootSearch, StoresItsResultAndLeavesTheBoardAsFound) {
         for (std::uint8_t depth = 1; depth <= 5; ++depth) {
             std::int32_t v = 0;
             out += captured_output([&] { v = iteration(depth); });
-            EXPECT_TRUE(board_equals(bitboard, before)) << fen << " depth " << int(depth);
+            EXPECT_TRUE(boards_equal(bitboard, before)) << fen << " depth " << int(depth);
             EXPECT_EQ(PV_best_point.score_move, v) << fen;
             EXPECT_GE(PV_best_point.length, 1) << fen;
             EXPECT_EQ(best_from, from_square(PV_best_point.move[0])) << fen;

@@ -2,9 +2,7 @@
 #pragma once
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "board/board.h"
@@ -45,10 +43,4 @@ inline void set_up_search(const std::string& fen) {
 
 inline const Hash_move& table_entry(std::uint64_t key) {
     return hash_table.p_hash_moves[static_cast<std::uint32_t>(key) & hash_mask];
-}
-
-// Every field of the board record, padding left out.
-inline bool board_equals(const Chess_board& a, const Chess_board& b) {
-    constexpr std::size_t used = offsetof(Chess_board, value_black_material) + 2;
-    return std::memcmp(&a, &b, used) == 0;
 }
