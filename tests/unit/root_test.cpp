@@ -32,53 +32,36 @@ bool has_line_starting(const std::string& text, const std::string& start) {
     return false;
 }
 
-TEST(RootSearch, FindsMateInOneAtEveryDepth) {
-    const struct {
-        const char* fen;
-        const char* mate;
-        std::int32_t score;
-    } cases[] = {
-        {"r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4", "h5f7", 999000},
-        {"rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq g3 0 2", "d8h4", -999000},
-    };
-    for (const auto& c : cases) {
-        set_up_search(c.fen);
-        for (std::uint8_t depth = 1; depth <= 4; ++depth) {
-            std::int32_t v = 0;
-            captured_output([&] { v = iteration(depth); });
-            EXPECT_EQ(v, c.score) << c.fen << " depth " << int(depth);
-            EXPECT_EQ(PV_best_point.score_move, c.score);
-            EXPECT_EQ(PV_best_point.length, 1);
-            EXPECT_TRUE(move_is(PV_best_point.move[0], c.mate)) << c.fen;
-            EXPECT_EQ(best_from, from_square(PV_best_point.move[0]));
-            EXPECT_EQ(best_to, to_square(PV_best_point.move[0]));
-        }
-    }
-}
-
-TEST(RootSearch, FindsMateInTwoAndKeepsItAtEveryDepth) {
-    // A rook sacrifice on the back rank, then mate: the line is three plies long.
+TEST(RootSearch, FindsTheMateAndKeepsItAtEveryDeeperIteration) {
     const struct {
         const char* fen;
         const char* first;
         std::int32_t score;
+        int length;            // of the best line
+        std::uint8_t sees_it;  // the first depth whose iteration finds the mate
     } cases[] = {
-        {"1r4k1/5ppp/8/8/8/8/4RPPP/4R1K1 w - - 0 1", "e2e8", 997000},
-        {"4r1k1/4rppp/8/8/8/8/5PPP/1R4K1 b - - 0 1", "e7e1", -997000},
+        {"r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4", "h5f7", 999000, 1, 1},
+        {"rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq g3 0 2", "d8h4", -999000, 1, 1},
+        // A rook sacrifice on the back rank, then mate.
+        {"1r4k1/5ppp/8/8/8/8/4RPPP/4R1K1 w - - 0 1", "e2e8", 997000, 3, 2},
+        {"4r1k1/4rppp/8/8/8/8/5PPP/1R4K1 b - - 0 1", "e7e1", -997000, 3, 2},
     };
     for (const auto& c : cases) {
         set_up_search(c.fen);
         for (std::uint8_t depth = 1; depth <= 5; ++depth) {
+            SCOPED_TRACE(std::string(c.fen) + " depth " + std::to_string(depth));
             std::int32_t v = 0;
             captured_output([&] { v = iteration(depth); });
-            if (depth == 1) {
+            if (depth < c.sees_it) {
                 EXPECT_LT(v * (c.score > 0 ? 1 : -1), mate_score_limit) << "too shallow to see it";
                 continue;
             }
-            EXPECT_EQ(v, c.score) << c.fen << " depth " << int(depth);
-            EXPECT_EQ(PV_best_point.length, 3) << c.fen;
-            EXPECT_EQ(PV_best_point.score_move, c.score) << c.fen;
-            EXPECT_TRUE(move_is(PV_best_point.move[0], c.first)) << c.fen;
+            EXPECT_EQ(v, c.score);
+            EXPECT_EQ(PV_best_point.score_move, c.score);
+            EXPECT_EQ(PV_best_point.length, c.length);
+            EXPECT_TRUE(move_is(PV_best_point.move[0], c.first));
+            EXPECT_EQ(best_from, from_square(PV_best_point.move[0]));
+            EXPECT_EQ(best_to, to_square(PV_best_point.move[0]));
         }
     }
 }
