@@ -18,13 +18,6 @@ void kings_with_balance(Colour colour, std::int32_t balance) {
     bitboard.value_black_material = 3000;
 }
 
-TEST(Pruning, MarginsGrowByAHundredPerPly) {
-    for (int d = 0; d < 7; ++d) {
-        EXPECT_EQ(razor_margin[d], 100 * (d + 1));
-        EXPECT_EQ(futility_margin[d], 100 * (d + 1));
-    }
-}
-
 TEST(Pruning, ShallowStepsOnlyAtShallowQuietNonPvNodes) {
     EXPECT_TRUE(shallow_pruning_applies(1, 0, 0));
     EXPECT_TRUE(shallow_pruning_applies(4, 0, 0));
@@ -33,37 +26,52 @@ TEST(Pruning, ShallowStepsOnlyAtShallowQuietNonPvNodes) {
     EXPECT_FALSE(shallow_pruning_applies(2, 0, 1));
 }
 
-TEST(Pruning, RazoringBoundaries) {
+TEST(Pruning, MarginsAtEveryShallowDepth) {
+    // The balances that lie on the two margins for white with the window 49, 50;
+    // black's mirror them around the window -50, -49.
     const struct {
-        Colour colour;
-        std::int32_t alpha;
-        std::int32_t beta;
         std::int32_t remaining;
-        std::int32_t balance;
-        bool razored;  // the quiescence value is returned
+        std::int32_t razor_at;     // goes on; one centipawn further behind, razored
+        std::int32_t futility_at;  // passes; one centipawn short, the node goes on
     } cases[] = {
-        {colour_white, 49, 50, 1, -200, true},   // -200 < 50 - 200
-        {colour_white, 49, 50, 1, -150, false},  // not strictly below
-        {colour_white, 49, 50, 3, -351, true},   // margin 400 at d = 3
-        {colour_white, 49, 50, 3, -350, false},
-        {colour_black, -50, -49, 1, 200, true},  // 200 > -50 + 200
-        {colour_black, -50, -49, 1, 150, false},
-        {colour_black, -50, -49, 4, 451, true},
-        {colour_black, -50, -49, 4, 450, false},
+        {1, -150, 250},  // 50 - 200 and 50 + 200
+        {2, -250, 350},
+        {3, -350, 450},
+        {4, -450, 550},
     };
     for (const auto& c : cases) {
-        kings_with_balance(c.colour, c.balance);
-        const std::int32_t q = c.colour == colour_white ? quiescence_white(c.alpha, c.beta, 2, 0)
-                                                        : quiescence_black(c.alpha, c.beta, 2, 0);
-        std::int32_t balance = 0;
-        const std::int32_t v =
-            c.colour == colour_white ? razoring<colour_white>(c.alpha, c.beta, c.remaining, 2, balance)
-                                     : razoring<colour_black>(c.alpha, c.beta, c.remaining, 2, balance);
-        EXPECT_EQ(v, c.razored ? q : score_none) << int(c.colour) << " " << c.balance;
-        if (!c.razored) {
-            EXPECT_EQ(balance, c.balance);
+        for (const Colour colour : {colour_white, colour_black}) {
+            const bool white = colour == colour_white;
+            const std::int32_t sign = white ? 1 : -1;
+            const std::int32_t alpha = white ? 49 : -50;
+            const std::int32_t beta = alpha + 1;
+            for (const std::int32_t beyond : {0, 1}) {
+                const std::int32_t mat = sign * (c.razor_at - beyond);
+                kings_with_balance(colour, mat);
+                const std::int32_t q = white ? quiescence_white(alpha, beta, 2, 0) : quiescence_black(alpha, beta, 2, 0);
+                std::int32_t balance = 0;
+                const std::int32_t v = white ? razoring<colour_white>(alpha, beta, c.remaining, 2, balance)
+                                             : razoring<colour_black>(alpha, beta, c.remaining, 2, balance);
+                EXPECT_EQ(v, beyond ? q : score_none) << int(colour) << " d " << c.remaining << " balance " << mat;
+                if (!beyond) {
+                    EXPECT_EQ(balance, mat) << "the material balance goes on to the futility test";
+                }
+            }
+            for (const std::int32_t short_by : {0, 1}) {
+                const std::int32_t at = sign * (c.futility_at - short_by);
+                kings_with_balance(colour, at);
+                const std::int32_t s = at + eval_position();
+                ASSERT_TRUE(white ? s >= beta : s <= alpha) << "the evaluation would cut";
+                const std::int32_t v = white ? futility_pruning<colour_white>(alpha, beta, c.remaining, at)
+                                             : futility_pruning<colour_black>(alpha, beta, c.remaining, at);
+                EXPECT_EQ(v, short_by ? score_none : s) << int(colour) << " d " << c.remaining << " balance " << at;
+            }
         }
     }
+    // An evaluation that falls short of the bound lets the node go on.
+    kings_with_balance(colour_white, 400);
+    const std::int32_t high_beta = 400 + eval_position() + 1;
+    EXPECT_EQ(futility_pruning<colour_white>(high_beta - 1, high_beta, 0, 400 + 200), score_none);
 }
 
 TEST(Pruning, RazoringThatReachesTheBoundHandsItsValueToFutility) {
@@ -83,39 +91,6 @@ TEST(Pruning, RazoringThatReachesTheBoundHandsItsValueToFutility) {
         << "the quiescence value " << q << " is below 50 + 200";
     // Had the quiescence value passed the margin, the evaluation would decide.
     EXPECT_EQ(futility_pruning<colour_white>(s - 1, s, 1, s + 200), s);
-}
-
-TEST(Pruning, FutilityBoundaries) {
-    const struct {
-        Colour colour;
-        std::int32_t alpha;
-        std::int32_t beta;
-        std::int32_t remaining;
-        std::int32_t balance;
-        bool tested;  // the balance passes the margin test
-    } cases[] = {
-        {colour_white, 99, 100, 2, 500, true},  // 500 >= 100 + 300
-        {colour_white, 99, 100, 2, 400, true},
-        {colour_white, 99, 100, 2, 399, false},
-        {colour_white, 99, 100, 1, 300, true},
-        {colour_black, -100, -99, 2, -500, true},
-        {colour_black, -100, -99, 2, -400, true},
-        {colour_black, -100, -99, 2, -399, false},
-    };
-    for (const auto& c : cases) {
-        kings_with_balance(c.colour, c.balance);
-        const std::int32_t s = c.balance + eval_position();
-        const std::int32_t v =
-            c.colour == colour_white
-                ? futility_pruning<colour_white>(c.alpha, c.beta, c.remaining, c.balance)
-                : futility_pruning<colour_black>(c.alpha, c.beta, c.remaining, c.balance);
-        const bool cuts = c.colour == colour_white ? s >= c.beta : s <= c.alpha;
-        EXPECT_EQ(v, c.tested && cuts ? s : score_none) << int(c.colour) << " " << c.balance;
-    }
-    // An evaluation that falls short of the bound lets the node go on.
-    kings_with_balance(colour_white, 400);
-    const std::int32_t high_beta = 400 + eval_position() + 1;
-    EXPECT_EQ(futility_pruning<colour_white>(high_beta - 1, high_beta, 0, 400 + 200), score_none);
 }
 
 TEST(Pruning, NullMoveConditions) {
