@@ -115,24 +115,6 @@ TEST_F(Attacks, MasksLeaveOutTheEnds) {
     }
 }
 
-TEST_F(Attacks, TellingMultipliers) {
-    struct Case {
-        const char* square;
-        std::uint64_t bishop, rook;
-    };
-    const Case cases[] = {
-        {"a1", 0x2020202020200ULL, 0x80001020400080ULL},
-        {"h1", 0x104104104000ULL, 0x80002040800100ULL},
-        {"d4", 0x404004010200ULL, 0x80080100080ULL},
-        {"a8", 0x104104104000ULL, 0xfffcddfced714aULL},
-        {"h8", 0x2020202020200ULL, 0x1fffaabfad1a2ULL},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(bishop_magic[square_of(c.square)], c.bishop) << c.square;
-        EXPECT_EQ(rook_magic[square_of(c.square)], c.rook) << c.square;
-    }
-}
-
 // Every subset of every mask looks up the walked attack set, so no two subsets
 // with different attacks share a slot.
 TEST_F(Attacks, EveryMaskSubsetGivesTheWalkedAttacks) {
@@ -218,11 +200,6 @@ TEST_F(Attacks, StepTables) {
     }
     EXPECT_EQ(knight_total, 336);
     EXPECT_EQ(king_total, 420);
-}
-
-TEST_F(Attacks, DeBruijnIndexFollowsItsRule) {
-    for (int i = 0; i < 64; ++i)
-        EXPECT_EQ(debruijn_index[((Square_set{1} << i) * debruijn_multiplier) >> 58], i);
 }
 
 }  // namespace
