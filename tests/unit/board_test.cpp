@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-#include "board/attacks.h"
 #include "board/board.h"
-#include "board/fen.h"
+#include "board/keys.h"
+#include "fixtures.h"
 
 namespace {
 
@@ -35,38 +33,48 @@ TEST(MoveWord, EncodingsAndFields) {
     EXPECT_EQ(make_move_word(0, move_quiet, 12, 28, piece_pawn), 0x170c040);
 }
 
-TEST(BoardRecord, CountMaterial) {
-    init_attack_tables();
-    parse_fen("position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 ");
-    count_material();
-    EXPECT_EQ(bitboard.value_white_material, 5060);
-    EXPECT_EQ(bitboard.value_black_material, 5060);
-
-    parse_fen("position fen 4k3/8/8/8/8/8/8/4K3 w - -");
-    bitboard.value_white_material = bitboard.value_black_material = 99;
-    count_material();
-    EXPECT_EQ(bitboard.value_white_material, 0);
-    EXPECT_EQ(bitboard.value_black_material, 0);
-
-    // 52 queens are 65936, kept modulo 65536; kings never count.
-    parse_fen("position fen QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQkq2/8 w - -");
-    count_material();
-    EXPECT_EQ(bitboard.value_white_material, 400);
-    EXPECT_EQ(bitboard.value_black_material, 1268);
-
-    const std::uint16_t values[8] = {0, 100, 423, 423, 650, 1268, 0, 0};
-    EXPECT_EQ(std::memcmp(piece_value, values, sizeof values), 0);
+TEST(BoardRecord, CountMaterialAddsThePieceValuesOfEachSide) {
+    const struct {
+        const char* fen;
+        std::uint16_t white, black;
+    } cases[] = {
+        {start_fen, 5060, 5060},
+        {"4k3/8/8/8/8/8/8/4K3 w - -", 0, 0},  // kings never count
+        {"4k3/8/8/8/8/8/8/P3K3 w - -", 100, 0},
+        {"4k3/8/8/8/8/8/8/N3K3 w - -", 423, 0},
+        {"4k3/8/8/8/8/8/8/B3K3 w - -", 423, 0},
+        {"4k3/8/8/8/8/8/8/R3K3 w - -", 650, 0},
+        {"4k3/8/8/8/8/8/8/Q3K3 w - -", 1268, 0},
+        {"pnbrqk2/8/8/8/8/8/8/4K3 w - -", 0, 100 + 423 + 423 + 650 + 1268},
+        // 52 queens are 65936, kept modulo 65536.
+        {"QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQkq2/8 w - -", 400, 1268},
+    };
+    for (const auto& c : cases) {
+        set_up_position(c.fen);
+        bitboard.value_white_material = bitboard.value_black_material = 99;
+        count_material();
+        EXPECT_EQ(bitboard.value_white_material, c.white) << c.fen;
+        EXPECT_EQ(bitboard.value_black_material, c.black) << c.fen;
+    }
 }
 
-TEST(BoardRecord, ClearBoardGivesAFreshRecord) {
-    static const Chess_board fresh{};
-    init_attack_tables();
-    parse_fen("position fen r3k2r/pppppppp/8/8/4Pp2/8/PPPP1PPP/R3K2R b KQkq e3");
+// Boards cleared from two positions that differ in every field that either
+// uses are the same board: empty, black to move, no rights, nothing counted.
+TEST(BoardRecord, ClearBoardForgetsThePosition) {
+    set_up_position("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3");
     bitboard.hash_key = ~0ULL;
-    count_material();
     clear_board();
-    EXPECT_EQ(std::memcmp(&bitboard, &fresh, sizeof fresh), 0);
+    const Chess_board cleared = bitboard;
+    set_up_position("8/8/8/8/8/8/8/K6k w - -");
+    clear_board();
+    EXPECT_TRUE(boards_equal(bitboard, cleared));
+    EXPECT_EQ(bitboard.all_piece, 0u);
     EXPECT_EQ(bitboard.colour_move, colour_black);
+    EXPECT_EQ(compute_hash_key(), 0u) << "no piece, no right, no en passant square, black to move";
+    EXPECT_EQ(bitboard.hash_key, 0u);
+    EXPECT_EQ(bitboard.value_white_material, 0);
+    EXPECT_EQ(bitboard.value_black_material, 0);
+    EXPECT_EQ(generate_all_moves().end_moves, 0);
 }
 
 }  // namespace
