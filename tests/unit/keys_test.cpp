@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "board/keys.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-// The tests change the key table; every other test finds it as the first set-up drew it.
+// The tests change the key table; each puts back the table that the set-up drew.
 class Keys : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -24,28 +25,72 @@ protected:
 constexpr std::uint64_t all_castling =
     zobrist_castling_K ^ zobrist_castling_Q ^ zobrist_castling_k ^ zobrist_castling_q;
 
-std::uint64_t drawn_key() {
-    std::uint64_t r[5];
-    for (auto& value : r) value = static_cast<unsigned>(std::rand());
-    return r[0] ^ (r[1] << 15) ^ (r[2] << 31) ^ (r[3] << 47) ^ (r[4] << 59);
+// The fill draws from the runtime's random sequence and goes on with it: the
+// same sequence gives the same table, the next fill a table of new keys, and
+// entries without a piece stay 0.
+TEST_F(Keys, EachFillContinuesTheRandomSequence) {
+    std::uint64_t first[2][7][64], second[2][7][64];
+    std::srand(2024);
+    init_zobrist_keys();
+    std::memcpy(first, zobrist_key, sizeof first);
+    init_zobrist_keys();
+    std::memcpy(second, zobrist_key, sizeof second);
+    std::srand(2024);
+    init_zobrist_keys();
+    EXPECT_EQ(std::memcmp(first, zobrist_key, sizeof first), 0);
+
+    std::set<std::uint64_t> keys;
+    for (int colour = 0; colour < 2; ++colour)
+        for (int sq = 0; sq < 64; ++sq) {
+            EXPECT_EQ(first[colour][0][sq], 0u);
+            EXPECT_EQ(second[colour][0][sq], 0u);
+            for (int piece = 1; piece <= 6; ++piece) keys.insert({first[colour][piece][sq], second[colour][piece][sq]});
+        }
+    EXPECT_EQ(keys.size(), 2u * 2 * 6 * 64) << "a key repeats within a fill or across the two";
 }
 
-TEST_F(Keys, FillDrawsFiveValuesPerKeyInOrder) {
-    for (int round = 0; round < 2; ++round) {
-        // Each fill continues the sequence where the last one stopped.
-        std::srand(2024);
-        for (int skip = 0; skip < round * 768 * 5; ++skip) std::rand();
-        std::uint64_t expected[2][7][64] = {};
-        for (int colour : {colour_black, colour_white})
-            for (int piece = 1; piece <= 6; ++piece)
-                for (int sq = 0; sq < 64; ++sq) expected[colour][piece][sq] = drawn_key();
-        std::srand(2024);
-        for (int fill = 0; fill <= round; ++fill) init_zobrist_keys();
-        EXPECT_EQ(std::memcmp(expected, zobrist_key, sizeof expected), 0) << "round " << round;
-        for (int colour = 0; colour < 2; ++colour)
-            for (int sq = 0; sq < 64; ++sq) EXPECT_EQ(zobrist_key[colour][0][sq], 0u);
+// Each key takes five successive values, black's keys before white's, pieces and
+// squares in order: a fill that starts five values later gives each key one place on.
+TEST_F(Keys, FiveValuesPerKeyInFillOrder) {
+    std::uint64_t from_start[2][7][64];
+    std::srand(7);
+    init_zobrist_keys();
+    std::memcpy(from_start, zobrist_key, sizeof from_start);
+    std::srand(7);
+    for (int skip = 0; skip < 5; ++skip) std::rand();
+    init_zobrist_keys();
+    std::uint64_t previous = 0;
+    for (int colour : {colour_black, colour_white})
+        for (int piece = 1; piece <= 6; ++piece)
+            for (int sq = 0; sq < 64; ++sq) {
+                if (colour != colour_black || piece != 1 || sq != 0) {
+                    ASSERT_EQ(previous, from_start[colour][piece][sq]) << colour << " " << piece << " " << sq;
+                }
+                previous = zobrist_key[colour][piece][sq];
+            }
+}
+
+// The table takes the entry index from the low 32 bits of a key and the check word
+// from the high 32. Every bit is set in about half the keys but bits 30 and 46, which
+// the 15-bit values of the Windows runtimes leave 0, and no two keys share a check word.
+TEST_F(Keys, KeysSpreadOverEveryBitAndTellTheirCheckWordsApart) {
+    std::srand(2024);
+    init_zobrist_keys();
+    int set_in[64] = {};
+    std::set<std::uint32_t> check_words;
+    for (int colour = 0; colour < 2; ++colour)
+        for (int piece = 1; piece <= 6; ++piece)
+            for (int sq = 0; sq < 64; ++sq) {
+                const std::uint64_t key = zobrist_key[colour][piece][sq];
+                for (int bit = 0; bit < 64; ++bit) set_in[bit] += static_cast<int>((key >> bit) & 1);
+                check_words.insert(static_cast<std::uint32_t>(key >> 32));
+            }
+    for (int bit = 0; bit < 64; ++bit) {
+        if (bit == 30 || bit == 46) continue;
+        EXPECT_GT(set_in[bit], 768 / 3) << "bit " << bit;
+        EXPECT_LT(set_in[bit], 768 * 2 / 3) << "bit " << bit;
     }
-    EXPECT_NE(zobrist_key[colour_black][1][0], zobrist_key[colour_black][1][1]);
+    EXPECT_EQ(check_words.size(), 768u);
 }
 
 TEST_F(Keys, StartPositionWithoutPieceKeys) {
