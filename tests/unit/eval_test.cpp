@@ -168,17 +168,17 @@ void expect_mirror_opposite(const std::string& where) {
 // Plays a random legal move for the side to move; false when there is none.
 template <Colour C>
 bool play_random_move(std::mt19937& random, std::uint8_t ply) {
-    using S = Search_side<C>;
+    using Ss = Search_side<C>;
     Move_list list;
-    S::generate_captures(list);
-    S::generate_quiet_moves(list);
+    Ss::generate_captures(list);
+    Ss::generate_quiet_moves(list);
     if (list.end_moves == 0) return false;
     const unsigned start = random() % list.end_moves;
     for (unsigned i = 0; i < list.end_moves; ++i) {
         const auto index = static_cast<Move_index>((start + i) % list.end_moves);
-        S::make_move(index, ply, list);
-        if (S::own_king_attacked() == 0) return true;
-        S::unmake_move(index, ply, list);
+        Ss::make_move(index, ply, list);
+        if (Ss::own_king_attacked() == 0) return true;
+        Ss::unmake_move(index, ply, list);
     }
     return false;
 }

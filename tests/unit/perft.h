@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "board/side_to_move.h"
 
 struct Perft_faults {
     std::uint64_t board = 0;  // an unmake that left the board different
@@ -16,12 +17,6 @@ void set_up_position(const char* fen);
 
 // Every field of the two records, byte for byte.
 bool boards_equal(const Chess_board& a, const Chess_board& b);
-
-// Captures, then quiet moves, of the side to move.
-Move_list generate_all_moves();
-
-// Plays a generated move of the side to move at ply 0.
-void make_move_of_side_to_move(Move_index index, const Move_list& list);
 
 // Legal leaf positions at the given depth below the current board. With
 // faults given, every make is also checked: the updated key against the key

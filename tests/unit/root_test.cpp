@@ -172,26 +172,26 @@ TEST(RootSearch, StoresItsResultAndLeavesTheBoardAsFound) {
 // root's list order (a fresh table has no move to put first); -1 when none.
 template <Colour C>
 std::vector<std::pair<Move_word, int>> child_depths(bool* gives_check) {
-    using S = Search_side<C>;
+    using Ss = Search_side<C>;
     Move_list list;
-    S::generate_captures(list);
-    S::generate_quiet_moves(list);
+    Ss::generate_captures(list);
+    Ss::generate_quiet_moves(list);
     sort_moves(list, 0, list.end_captures);
     sort_moves(list, list.end_captures, list.end_moves);
     const std::uint64_t key = bitboard.hash_key;
     std::vector<std::pair<Move_word, int>> result;
     for (Move_index i = 0; i < list.end_moves; ++i) {
-        S::make_move(i, 0, list);
-        if (S::own_king_attacked() != 0) {
-            S::unmake_move(i, 0, list);
+        Ss::make_move(i, 0, list);
+        if (Ss::own_king_attacked() != 0) {
+            Ss::unmake_move(i, 0, list);
             result.push_back({0, -1});
             continue;
         }
-        gives_check[i] = S::enemy_king_attacked() != 0;
+        gives_check[i] = Ss::enemy_king_attacked() != 0;
         const Undo_state before = undo_state[0];
         update_hash_key(i, list, before);
         const std::uint64_t child = bitboard.hash_key;
-        S::unmake_move(i, 0, list);
+        Ss::unmake_move(i, 0, list);
         bitboard.hash_key = key;
         const Hash_move& e = table_entry(child);
         const bool stored = e.key_score == static_cast<std::uint32_t>(child >> 32);
