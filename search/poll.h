@@ -21,16 +21,16 @@ extern std::int32_t clock_iteration_start;
 // Counts a white-node entry; once every 50001 entries reads a waiting line and checks the clock.
 void poll_input();
 // Reads a waiting line and acts on it, then checks the clock; restarts the work count.
-// With keep_other_lines a line other than "stop", "quit" and "isready" is kept, unread
-// as it were, for the next poll of the white node search or else for the command loop,
-// and no further line is read while it is kept.
-void listen_for_input(bool keep_other_lines);
-// Hands over the kept line, if there is one.
-bool take_held_line(char (&buffer)[line_buffer_size]);
+// With read_ahead_lines (the capture search's poll) it reads every waiting line, acts on
+// "stop", "quit" and "isready" at once, and keeps the others, in order, for the white
+// node search's polls and then the command loop, which take them as they would have
+// read them: the capture search's polls change nothing in how input is used.
+void listen_for_input(bool read_ahead_lines);
+// The next line read ahead that the command loop still has to act on, if any.
+bool take_read_ahead_line(char (&buffer)[line_buffer_size]);
 // Quiescence can grow without bound on walls of captures, below any white node, or take
 // long below each of them: it polls too, once its work since the last poll is far beyond
-// what a normal search does. Its polls take away no line that the search would not have
-// read, so that input is used exactly as by the white node search's polls alone.
+// what a normal search does.
 inline void count_quiescence_work(std::uint32_t work) {
     quiescence_work += work;
     if (quiescence_work >= quiescence_poll_interval) listen_for_input(true);

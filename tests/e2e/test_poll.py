@@ -143,6 +143,20 @@ class CaptureWalls(unittest.TestCase):
                 engine.close_stdin()
                 self.assertEqual(engine.wait(), 0)
 
+    def test_stop_behind_other_lines_is_heard(self):
+        fen = CAPTURE_WALLS[1]
+        with Engine() as engine:
+            self.start(engine, fen, "go infinite")
+            engine.send("ucinewgame", "position startpos", "setoption name Hash value 2", "stop")
+            lines = engine.read_until(lambda line: line.startswith("bestmove "),
+                                      timeout=ANSWER_WITHIN)
+            self.check_best(fen, lines)
+            # The lines before the stop were the search's to drop, as without this poll.
+            engine.send("go movetime 10")
+            lines = engine.read_until(lambda line: line.startswith("bestmove "),
+                                      timeout=ANSWER_WITHIN)
+            self.check_best(fen, lines)
+
     def test_time_limit_ends_the_search(self):
         for fen in CAPTURE_WALLS[:2]:
             with self.subTest(fen=fen), Engine() as engine:

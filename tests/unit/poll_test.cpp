@@ -151,30 +151,49 @@ TEST(Poll, ReadsOneWaitingLinePerPoll) {
     EXPECT_EQ(poll_counter, 1u);
 }
 
-// The capture search's poll acts on "stop", "quit" and "isready" and keeps any other line
-// for whoever would have read it without that poll: the node search's poll or the
-// command loop.
-TEST(Poll, CaptureSearchPollKeepsOtherLines) {
+// The capture search's poll acts on "stop", "quit" and "isready" at once and keeps every
+// other line, in order, for whoever would have read it without that poll: the node
+// search's polls (which drop it) or the command loop.
+TEST(Poll, CaptureSearchPollReadsAheadInOrder) {
     char line[line_buffer_size];
     {
-        Piped_stdin input("ucinewgame\nstop\n");
-        listen_for_input(true);
-        listen_for_input(true);  // nothing more is read while a line is kept
-        EXPECT_EQ(stop_search, 0);
-        ASSERT_TRUE(take_held_line(line));
-        EXPECT_STREQ(line, "ucinewgame");
-        EXPECT_FALSE(take_held_line(line));
+        // Lines before a stop are the node polls' to drop.
+        Piped_stdin input("ucinewgame\nposition startpos\nstop\ngo depth 2\n");
         listen_for_input(true);
         EXPECT_EQ(stop_search, 1);
+        EXPECT_FALSE(take_read_ahead_line(line));
+        ASSERT_TRUE(read_input_line(line)) << "the line after the stop is left unread";
+        EXPECT_STREQ(line, "go depth 2");
     }
     {
-        Piped_stdin input("position startpos\nisready\n");
-        listen_for_input(true);
-        poll_counter = poll_interval + 1;
-        EXPECT_EQ(captured_output([] { poll_input(); }), "") << "the kept line is dropped";
-        EXPECT_FALSE(take_held_line(line));
+        // "isready" is answered once, and still counts as the line a node poll takes.
+        Piped_stdin input("position startpos\nisready\nsetoption name Hash value 2\ngo depth 3\n");
         EXPECT_EQ(captured_output([] { listen_for_input(true); }), "readyok \n\n");
-        EXPECT_FALSE(take_held_line(line));
+        EXPECT_EQ(stop_search, 0);
+        poll_counter = poll_interval + 1;
+        EXPECT_EQ(captured_output([] { poll_input(); }), "") << "takes the position line";
+        EXPECT_EQ(captured_output([] { poll_input(); }), "") << "poll_counter only counts now";
+        poll_counter = poll_interval + 1;
+        EXPECT_EQ(captured_output([] { poll_input(); }), "") << "takes the answered isready";
+        ASSERT_TRUE(take_read_ahead_line(line));
+        EXPECT_STREQ(line, "setoption name Hash value 2");
+        ASSERT_TRUE(take_read_ahead_line(line));
+        EXPECT_STREQ(line, "go depth 3");
+        EXPECT_FALSE(take_read_ahead_line(line));
+    }
+    {
+        // Eight lines at most are read ahead; the rest wait in the input.
+        Piped_stdin input("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nstop\n");
+        listen_for_input(true);
+        EXPECT_EQ(stop_search, 0);
+        for (const char* expected : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
+            ASSERT_TRUE(take_read_ahead_line(line));
+            EXPECT_STREQ(line, expected);
+        }
+        EXPECT_FALSE(take_read_ahead_line(line));
+        listen_for_input(true);
+        EXPECT_EQ(stop_search, 1);
+        EXPECT_FALSE(take_read_ahead_line(line));
     }
 }
 #endif
