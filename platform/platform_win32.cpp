@@ -24,7 +24,6 @@ int input_is_pipe = 0;
 // A pipe that cannot be peeked (a Linux pipe under wine): no readiness test works on it,
 // so a thread reads it and hands over whole lines. Everywhere else the one thread reads.
 struct Input_reader {
-    bool active = false;
     HANDLE handle = nullptr;
     CRITICAL_SECTION lock;
     CONDITION_VARIABLE line_arrived;
@@ -32,30 +31,33 @@ struct Input_reader {
     std::deque<Input_line> lines;
     bool failed = false;  // the failing read has been taken: every later read fails
 };
-Input_reader reader;
+// Made once the thread is to start, and never destroyed: exit() runs the static
+// destructors while the thread may still be queueing a line that keeps arriving.
+Input_reader* reader = nullptr;
 
 // Lines read ahead at most, so that input is not taken faster than it is used.
 constexpr std::size_t reader_queue_limit = 64;
 
-DWORD WINAPI read_input(LPVOID) {
+DWORD WINAPI read_input(LPVOID parameter) {
+    Input_reader& shared = *static_cast<Input_reader*>(parameter);
     Line_splitter splitter;
     std::vector<Input_line> lines;
     static char bytes[4096];
     while (!splitter.ended) {
         DWORD got = 0;
-        if (ReadFile(reader.handle, bytes, sizeof bytes, &got, nullptr) && got != 0) {
+        if (ReadFile(shared.handle, bytes, sizeof bytes, &got, nullptr) && got != 0) {
             split_input(splitter, bytes, got, lines);
         } else {
             end_input(splitter, lines);
         }
         for (Input_line& line : lines) {
-            EnterCriticalSection(&reader.lock);
-            while (reader.lines.size() >= reader_queue_limit) {
-                SleepConditionVariableCS(&reader.line_taken, &reader.lock, INFINITE);
+            EnterCriticalSection(&shared.lock);
+            while (shared.lines.size() >= reader_queue_limit) {
+                SleepConditionVariableCS(&shared.line_taken, &shared.lock, INFINITE);
             }
-            reader.lines.push_back(std::move(line));
-            WakeConditionVariable(&reader.line_arrived);
-            LeaveCriticalSection(&reader.lock);
+            shared.lines.push_back(std::move(line));
+            WakeConditionVariable(&shared.line_arrived);
+            LeaveCriticalSection(&shared.lock);
         }
         lines.clear();
     }
@@ -70,43 +72,49 @@ bool peek_unsupported(HANDLE handle) {
 }
 
 void start_reader(HANDLE handle) {
-    reader.handle = handle;
-    InitializeCriticalSection(&reader.lock);
-    InitializeConditionVariable(&reader.line_arrived);
-    InitializeConditionVariable(&reader.line_taken);
-    HANDLE thread = CreateThread(nullptr, 0, read_input, nullptr, 0, nullptr);
-    if (thread == nullptr) return;  // then the pipe is read as any other
+    Input_reader* made = new Input_reader;
+    made->handle = handle;
+    InitializeCriticalSection(&made->lock);
+    InitializeConditionVariable(&made->line_arrived);
+    InitializeConditionVariable(&made->line_taken);
+    HANDLE thread = CreateThread(nullptr, 0, read_input, made, 0, nullptr);
+    if (thread == nullptr) {
+        // Then the pipe is read as any other.
+        DeleteCriticalSection(&made->lock);
+        delete made;
+        return;
+    }
     CloseHandle(thread);
-    reader.active = true;
+    reader = made;
 }
 
 bool reader_has_line() {
-    EnterCriticalSection(&reader.lock);
-    const bool waiting = reader.failed || !reader.lines.empty();
-    LeaveCriticalSection(&reader.lock);
+    EnterCriticalSection(&reader->lock);
+    const bool waiting = reader->failed || !reader->lines.empty();
+    LeaveCriticalSection(&reader->lock);
     return waiting;
 }
 
 bool reader_take_line(char (&buffer)[line_buffer_size]) {
     // As std::cin tied to std::cout: what was written goes out before the wait.
     std::cout.flush();
-    EnterCriticalSection(&reader.lock);
-    while (!reader.failed && reader.lines.empty()) {
-        SleepConditionVariableCS(&reader.line_arrived, &reader.lock, INFINITE);
+    EnterCriticalSection(&reader->lock);
+    while (!reader->failed && reader->lines.empty()) {
+        SleepConditionVariableCS(&reader->line_arrived, &reader->lock, INFINITE);
     }
     bool ok = false;
-    if (!reader.failed) {
-        const Input_line& line = reader.lines.front();
+    if (!reader->failed) {
+        const Input_line& line = reader->lines.front();
         std::memcpy(buffer, line.text.data(), line.text.size());
         buffer[line.text.size()] = '\0';
         ok = line.ok;
-        reader.failed = !ok;
-        reader.lines.pop_front();
-        WakeConditionVariable(&reader.line_taken);
+        reader->failed = !ok;
+        reader->lines.pop_front();
+        WakeConditionVariable(&reader->line_taken);
     } else {
         buffer[0] = '\0';
     }
-    LeaveCriticalSection(&reader.lock);
+    LeaveCriticalSection(&reader->lock);
     return ok;
 }
 
@@ -121,7 +129,7 @@ void platform_init_streams() {
 }
 
 bool input_waiting() {
-    if (reader.active) return reader_has_line();
+    if (reader != nullptr) return reader_has_line();
     if (!input_init) {
         input_init = 1;
         input_handle = GetStdHandle(STD_INPUT_HANDLE);
@@ -143,7 +151,7 @@ bool input_waiting() {
 }
 
 bool read_input_line(char (&buffer)[line_buffer_size]) {
-    if (reader.active) return reader_take_line(buffer);
+    if (reader != nullptr) return reader_take_line(buffer);
     return static_cast<bool>(std::cin.getline(buffer, line_buffer_size));
 }
 

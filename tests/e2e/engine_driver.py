@@ -151,7 +151,10 @@ class Engine:
         stream = self.process.stdout
         pending = b""
         while True:
-            chunk = stream.read1(65536) if hasattr(stream, "read1") else stream.read(65536)
+            try:
+                chunk = stream.read1(65536) if hasattr(stream, "read1") else stream.read(65536)
+            except (OSError, ValueError):  # closed by __exit__ while still reading
+                chunk = b""
             if not chunk:
                 break
             self.raw_output += chunk
@@ -166,7 +169,10 @@ class Engine:
 
     def _read_errors(self):
         while True:
-            chunk = self.process.stderr.read(65536)
+            try:
+                chunk = self.process.stderr.read(65536)
+            except (OSError, ValueError):
+                chunk = b""
             if not chunk:
                 break
             self.error_output += chunk
