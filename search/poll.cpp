@@ -13,8 +13,11 @@ std::uint32_t quiescence_work;
 char poll_buffer[line_buffer_size];
 double time_hard_limit;
 std::int32_t clock_iteration_start;
+std::uint8_t end_of_input_stops;
+Read_ahead read_ahead;
+std::uint16_t poll_counter_at_capture_poll;
 
-void act_on_poll_line() {
+Poll_line act_on_poll_line() {
     if (std::strcmp(poll_buffer, "quit") == 0) {
         std::cout << "Tarsk: quit command. I am terminated." << "\n";
         hash_table.free_hash_moves();
@@ -22,11 +25,15 @@ void act_on_poll_line() {
     }
     if (std::strcmp(poll_buffer, "stop") == 0) {
         stop_search = 1;
-    } else if (std::strcmp(poll_buffer, "isready") == 0) {
+        return Poll_line::stop;
+    }
+    if (std::strcmp(poll_buffer, "isready") == 0) {
         // A GUI may wait for this at any time; the search goes on.
         answer_isready();
         std::cout.flush();
+        return Poll_line::answered;
     }
+    return Poll_line::other;
 }
 
 void answer_isready() {
@@ -39,85 +46,88 @@ void check_time() {
     if (time_hard_limit > 0.0 && elapsed > time_hard_limit) stop_search = 1;
 }
 
-namespace {
-
-// Lines the capture search's poll read ahead, in their order. The node search's polls
-// and then the command loop take them as they would have read them from the input.
-constexpr unsigned read_ahead_capacity = 8;
-struct Read_ahead_line {
-    char text[line_buffer_size];
-    bool answered;  // an "isready" already answered: taking it does nothing more
-};
-Read_ahead_line read_ahead[read_ahead_capacity];
-unsigned read_ahead_first = 0;
-unsigned read_ahead_count = 0;
-
-Read_ahead_line& read_ahead_front() { return read_ahead[read_ahead_first]; }
-
-void drop_read_ahead_front() {
-    read_ahead_first = (read_ahead_first + 1) % read_ahead_capacity;
-    --read_ahead_count;
+std::uint64_t Read_ahead::held() const {
+    std::uint64_t lines_held = count + spent_after;
+    for (unsigned i = 0; i < count; ++i) lines_held += lines[(first + i) % capacity].spent_before;
+    return lines_held;
 }
 
-// The node search's poll: the next line in input order, read ahead or waiting.
-void take_next_line() {
-    if (read_ahead_count != 0) {
-        // Read ahead are only lines this poll drops, and answered "isready" lines.
-        drop_read_ahead_front();
+void Read_ahead::keep(const char* text) {
+    Kept_line& line = lines[(first + count) % capacity];
+    std::strcpy(line.text, text);
+    line.spent_before = spent_after;
+    spent_after = 0;
+    ++count;
+}
+
+void Read_ahead::drop_all() {
+    count = 0;
+    spent_after = 0;
+}
+
+void Read_ahead::meet_end_of_input() {
+    // The end of the input stands where a stop would: the lines before it are dropped.
+    if (end_of_input_stops == 0) return;
+    drop_all();
+    stop_search = 1;
+}
+
+void Read_ahead::take_for_node_poll() {
+    if (count != 0) {
+        Kept_line& front = lines[first];
+        if (front.spent_before != 0) {
+            --front.spent_before;
+        } else {
+            first = (first + 1) % capacity;
+            --count;
+        }
         return;
     }
-    if (input_waiting()) {
-        // At end of input, or once the stream has failed, the read yields an empty line.
-        poll_buffer[0] = '\0';
-        read_input_line(poll_buffer);
-        act_on_poll_line();
+    if (spent_after != 0) {
+        --spent_after;
+        return;
     }
+    if (!input_waiting()) return;
+    poll_buffer[0] = '\0';
+    if (!read_input_line(poll_buffer)) {
+        meet_end_of_input();  // every later read fails as well
+        return;
+    }
+    act_on_poll_line();
 }
 
-// The capture search's poll: acts on "stop", "quit" and "isready" at once and keeps
-// every other line.
-void read_lines_ahead() {
-    while (read_ahead_count < read_ahead_capacity && input_waiting()) {
+void Read_ahead::read_for_capture_poll(bool past_the_store) {
+    for (unsigned n = 0; n < lines_per_capture_poll && (past_the_store || held() < capacity) &&
+                         input_waiting();
+         ++n) {
         poll_buffer[0] = '\0';
         if (!read_input_line(poll_buffer)) {
-            act_on_poll_line();  // input has ended: the later reads fail as well
+            meet_end_of_input();
             return;
         }
-        if (std::strcmp(poll_buffer, "stop") == 0) {
-            // The node search's polls would have dropped every line before it.
-            read_ahead_count = 0;
-            act_on_poll_line();
-            return;
+        const Poll_line used = act_on_poll_line();  // "quit" ends here
+        if (used == Poll_line::stop) {
+            drop_all();
+            return;  // the lines after it are the command loop's
         }
-        act_on_poll_line();  // "quit" ends here, "isready" is answered
-        Read_ahead_line& line = read_ahead[(read_ahead_first + read_ahead_count) % read_ahead_capacity];
-        std::strcpy(line.text, poll_buffer);
-        line.answered = std::strcmp(poll_buffer, "isready") == 0;
-        ++read_ahead_count;
+        if (used == Poll_line::answered || count == capacity) {
+            ++spent_after;
+        } else {
+            keep(poll_buffer);
+        }
     }
 }
 
-}  // namespace
-
-void listen_for_input(bool read_ahead_lines) {
-    quiescence_work = 0;
-    if (read_ahead_lines) {
-        read_lines_ahead();
-    } else {
-        take_next_line();
+bool Read_ahead::take_for_command_loop(char (&buffer)[line_buffer_size]) {
+    if (count != 0) {
+        // The spent lines before it are passed over: answered, or dropped.
+        std::strcpy(buffer, lines[first].text);
+        first = (first + 1) % capacity;
+        --count;
+        return true;
     }
-    check_time();
-}
-
-bool take_read_ahead_line(char (&buffer)[line_buffer_size]) {
-    while (read_ahead_count != 0) {
-        const Read_ahead_line& line = read_ahead_front();
-        const bool answered = line.answered;
-        if (!answered) std::strcpy(buffer, line.text);
-        drop_read_ahead_front();
-        if (!answered) return true;
-    }
-    return false;
+    spent_after = 0;
+    return read_input_line(buffer);
 }
 
 void poll_input() {
@@ -125,6 +135,20 @@ void poll_input() {
         ++poll_counter;
         return;
     }
-    listen_for_input(false);
+    quiescence_work = 0;
+    read_ahead.take_for_node_poll();
+    check_time();
     poll_counter = 1;
+    poll_counter_at_capture_poll = 1;
+}
+
+void poll_in_quiescence() {
+    quiescence_work = 0;
+    // White-node entries that the node search still needs for its poll, against what it
+    // made since the last poll of either kind.
+    const std::uint32_t to_node_poll = poll_interval + 1u - poll_counter;
+    const std::uint32_t pace = static_cast<std::uint32_t>(poll_counter - poll_counter_at_capture_poll);
+    poll_counter_at_capture_poll = poll_counter;
+    read_ahead.read_for_capture_poll(to_node_poll > node_poll_horizon * pace);
+    check_time();
 }

@@ -105,7 +105,7 @@ int run_engine() {
     platform_init_streams();
     init_attack_tables();
     // Reads fail at end of input, on an error and for a line longer than the buffer.
-    while (take_read_ahead_line(command_buffer) || read_input_line(command_buffer)) {
+    while (read_ahead.take_for_command_loop(command_buffer)) {
         const std::string line(command_buffer);
         dispatch(line);
     }

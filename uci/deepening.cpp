@@ -83,21 +83,26 @@ void print_bestmove(std::uint64_t test_hash) {
     if (best_to != to_square(best)) std::cout << "ERROR to(in Iterative_Deepening)" << "\n";
 }
 
-void iterative_deepening(std::uint8_t max_depth, double time_budget) {
+void prepare_search() {
     hash_table.step_age();
     count_material();
-    const std::int32_t test_eval = material_balance_white();
-    const std::uint64_t test_hash = compute_hash_key();
-    bitboard.hash_key = test_hash;
-    search_hash_path[0] = test_hash;
+    bitboard.hash_key = compute_hash_key();
+    search_hash_path[0] = bitboard.hash_key;
     for (std::uint64_t i = 1; i <= max_ply; ++i) search_hash_path[i] = i;
     poll_counter = 0;
+    poll_counter_at_capture_poll = 0;
     quiescence_work = 0;
     stop_search = 0;
     std::fill(&history_white[0][0], &history_white[0][0] + 7 * 64, 0);
     std::fill(&history_black[0][0], &history_black[0][0] + 7 * 64, 0);
     std::fill(killer_1, killer_1 + max_ply + 1, 0);
     std::fill(killer_2, killer_2 + max_ply + 1, 0);
+}
+
+void iterative_deepening(std::uint8_t max_depth, double time_budget) {
+    prepare_search();
+    const std::int32_t test_eval = material_balance_white();
+    const std::uint64_t test_hash = bitboard.hash_key;
 
     if (max_depth != 0) {
         std::uint64_t previous_total = 0;

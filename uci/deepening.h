@@ -3,14 +3,16 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"  // clock_seconds_since
-
 extern std::uint64_t nodes_previous;
 extern std::uint64_t nodes_iteration;
 
 constexpr std::uint8_t max_search_depth = 50;
 
 void iterative_deepening(std::uint8_t max_depth, double time_budget);
+
+// The state every search starts from: the table's next age, the board's material and key
+// recomputed from its pieces, the search path preset, the poll, history and killers cleared.
+void prepare_search();
 
 // Writes the line of one finished iteration; true when it reports a mate score.
 bool print_iteration_info(std::uint8_t depth, std::int32_t score, double elapsed,

@@ -34,10 +34,12 @@ void read_byte(const std::string& line, const char* keyword, std::uint8_t& field
 void compute_time_budget(std::uint8_t& max_depth, double& time_budget) {
     const Go_parameters& go = go_parameters;
     double raw_budget = -1.0;
+    end_of_input_stops = 0;
     if (go.depth != 255) {
         max_depth = go.depth;
     } else if (go.infinite == 1) {
         max_depth = max_search_depth;
+        end_of_input_stops = 1;  // nothing else would end it once no stop can come
     } else if (go.movetime != -1.0) {
         max_depth = max_search_depth;
         raw_budget = go.movetime;

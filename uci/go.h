@@ -17,7 +17,8 @@ struct Go_parameters {
 
 extern Go_parameters go_parameters;
 
-// Sets max_depth and time_budget from go_parameters; ends the process when no limit is given.
+// Sets max_depth, time_budget, the hard limit and whether the end of input stops the search
+// from go_parameters; ends the process when no limit is given.
 void compute_time_budget(std::uint8_t& max_depth, double& time_budget);
 // Presets go_parameters, then reads the limits that the line carries.
 void read_go_parameters(const std::string& line);

@@ -60,6 +60,14 @@ class StopDuringSearch(unittest.TestCase):
         self.assertTrue(result.lines[-2].startswith("bestmove "), result)
         self.assertEqual(result.lines[-1], WARNING, result)
 
+    def test_stop_behind_many_lines_is_heard_one_poll_per_line(self):
+        with Engine() as engine:
+            start_long_search(engine)
+            engine.send(*(fillers(20) + ["stop"]))
+            lines = engine.read_until(lambda line: line.startswith("bestmove "),
+                                      timeout=SEARCH_TIMEOUT)
+            self.assertEqual(lines.count("readyok "), 5, lines)
+
     def test_lines_that_only_resemble_stop_are_dropped(self):
         with Engine() as engine:
             start_long_search(engine)
@@ -111,6 +119,14 @@ CAPTURE_WALLS = [
     "k7/PPPPPPPP/8/8/8/8/pppppppp/K7 w - -",
     "qqqqqqq1/QQQQQQQ1/8/8/8/ppppppp1/8/k6K b - -",
 ]
+# A set-up in which both the node search and the capture search poll.
+BOTH_POLLS = "krq2b2/2Rp2K1/PPNNpBnP/pqQ1p3/R1PPRp1q/1bP1pqR1/pQ3pp1/Q1rqR3 w - -"
+FILLERS = ["foo", "isready", "position startpos", "ucinewgame"]
+
+
+def fillers(k):
+    """k lines of every kind a GUI or a script may send, isready among them."""
+    return [FILLERS[i % len(FILLERS)] for i in range(k)]
 ANSWER_WITHIN = 5.0  # seconds; about 0.01 on the host, slower under the emulators
 
 
@@ -172,6 +188,62 @@ class CaptureWalls(unittest.TestCase):
             lines = engine.read_until(lambda line: line.startswith("bestmove "),
                                       timeout=ANSWER_WITHIN)
             self.check_best(CAPTURE_WALLS[2], lines)
+
+    def test_stop_and_isready_are_heard_behind_any_number_of_lines(self):
+        for fen in (CAPTURE_WALLS[0], CAPTURE_WALLS[2], BOTH_POLLS):
+            for k in (8, 9, 20):
+                with self.subTest(fen=fen, k=k), Engine() as engine:
+                    self.start(engine, fen, "go infinite")
+                    lines = fillers(k)
+                    engine.send(*(lines + ["stop"]))
+                    out = engine.read_until(lambda line: line.startswith("bestmove "),
+                                            timeout=ANSWER_WITHIN)
+                    self.check_best(fen, out)
+                    self.assertEqual(out.count("readyok "), lines.count("isready"), out[-5:])
+
+    def test_a_gui_that_checks_with_isready_keeps_its_engine(self):
+        # Far more than the lines the search keeps: each is answered, and stop still works.
+        with Engine() as engine:
+            self.start(engine, CAPTURE_WALLS[0], "go infinite")
+            for _ in range(12):
+                engine.send("isready")
+                lines = engine.read_until("readyok ", timeout=ANSWER_WITHIN)
+                self.assertFalse([line for line in lines if line.startswith("bestmove")], lines)
+                time.sleep(0.05)
+            engine.send("stop")
+            lines = engine.read_until(lambda line: line.startswith("bestmove "),
+                                      timeout=ANSWER_WITHIN)
+            self.check_best(CAPTURE_WALLS[0], lines)
+
+    def test_quit_is_heard_behind_other_lines(self):
+        with Engine() as engine:
+            self.start(engine, CAPTURE_WALLS[2], "go infinite")
+            engine.send(*(fillers(20) + ["quit"]))
+            self.assertEqual(engine.wait(timeout=ANSWER_WITHIN), 1)
+            self.assertEqual(engine.read_all()[-1], QUIT_MESSAGE)
+
+    def test_lines_read_during_the_search_are_handled_after_it_in_order(self):
+        # The search ends on its hard limit (1 s); the lines it read meanwhile are the
+        # command loop's, before anything sent later, and the isready lines among them are
+        # not answered a second time.
+        fen = CAPTURE_WALLS[0]
+        kings = "8/8/8/8/8/8/8/K6k w - -"
+        with Engine() as engine:
+            self.start(engine, fen, "go movetime 200")
+            engine.send("isready", "position fen " + kings, "isready")
+            lines = engine.read_until(lambda line: line.startswith("bestmove "),
+                                      timeout=ANSWER_WITHIN + 2)
+            self.assertEqual(lines.count("readyok "), 2, lines[-5:])
+            engine.send("go depth 1")
+            lines += engine.read_until(lambda line: line.startswith("bestmove "),
+                                       timeout=ANSWER_WITHIN)
+            self.assertIn(lines[-1], ["bestmove a1a2", "bestmove a1b1", "bestmove a1b2"],
+                          lines[-5:])
+            engine.close_stdin()
+            lines += engine.read_all()
+            self.assertEqual(lines.count("readyok "), 2, lines[-5:])
+            self.assertNotIn(WARNING, lines)
+            self.assertEqual(engine.wait(), 0)
 
     def test_quit_is_heard(self):
         with Engine() as engine:

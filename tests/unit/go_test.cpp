@@ -66,36 +66,38 @@ struct Budget_case {
     std::uint16_t ply;
     int max_depth;
     double budget;
+    int end_of_input_stops;  // only a search that nothing else ends
 };
 
 TEST(ComputeTimeBudget, TakesTheFirstRowThatHolds) {
     const Budget_case cases[] = {
         // The depth row wins over everything else.
-        {"go depth 5 wtime 1000", colour_white, 0, 5, absent},
-        {"go depth 0", colour_white, 0, 0, absent},
-        {"go infinite movetime 1000", colour_white, 0, 50, absent},
-        {"go movetime 3000 wtime 60000", colour_white, 0, 50, 1.0},
+        {"go depth 5 wtime 1000", colour_white, 0, 5, absent, 0},
+        {"go depth 0", colour_white, 0, 0, absent, 0},
+        {"go infinite movetime 1000", colour_white, 0, 50, absent, 1},
+        {"go infinite depth 7", colour_white, 0, 7, absent, 0},
+        {"go movetime 3000 wtime 60000", colour_white, 0, 50, 1.0, 0},
         // Values equal to the presets count as absent.
-        {"go depth 255 movetime 3000", colour_white, 0, 50, 1.0},
-        {"go movetime -1000 btime 6000", colour_black, 0, 50, 0.1 / 3},
-        {"go movetime 0", colour_white, 0, 50, 0.0},
-        {"go movetime -2000", colour_white, 0, 50, -2.0 / 3},
+        {"go depth 255 movetime 3000", colour_white, 0, 50, 1.0, 0},
+        {"go movetime -1000 btime 6000", colour_black, 0, 50, 0.1 / 3, 0},
+        {"go movetime 0", colour_white, 0, 50, 0.0, 0},
+        {"go movetime -2000", colour_white, 0, 50, -2.0 / 3, 0},
         // Clock row: (0.2 x own increment + own time / N) / 3, N = 60 - ply / 2, at least 20.
-        {"go wtime 60000 btime 60000", colour_white, 0, 50, 1.0 / 3},
-        {"go wtime 60000 btime 60000", colour_white, 1, 50, 1.0 / 3},
-        {"go wtime 60000 btime 60000", colour_white, 41, 50, 1.5 / 3},
-        {"go wtime 60000 btime 60000", colour_white, 79, 50, 60.0 / 21 / 3},
-        {"go wtime 60000 btime 60000", colour_white, 80, 50, 1.0},
-        {"go wtime 60000 btime 60000", colour_white, 100, 50, 1.0},
-        {"go wtime 60000 btime 60000", colour_white, 999, 50, 1.0},
-        {"go wtime 60000 btime 30000 winc 5000 binc 2000", colour_white, 0, 50, (1.0 + 1.0) / 3},
-        {"go wtime 60000 btime 30000 winc 5000 binc 2000", colour_black, 0, 50, (0.4 + 0.5) / 3},
-        {"go wtime 0 btime 0", colour_white, 0, 50, 0.0},
+        {"go wtime 60000 btime 60000", colour_white, 0, 50, 1.0 / 3, 0},
+        {"go wtime 60000 btime 60000", colour_white, 1, 50, 1.0 / 3, 0},
+        {"go wtime 60000 btime 60000", colour_white, 41, 50, 1.5 / 3, 0},
+        {"go wtime 60000 btime 60000", colour_white, 79, 50, 60.0 / 21 / 3, 0},
+        {"go wtime 60000 btime 60000", colour_white, 80, 50, 1.0, 0},
+        {"go wtime 60000 btime 60000", colour_white, 100, 50, 1.0, 0},
+        {"go wtime 60000 btime 60000", colour_white, 999, 50, 1.0, 0},
+        {"go wtime 60000 btime 30000 winc 5000 binc 2000", colour_white, 0, 50, (1.0 + 1.0) / 3, 0},
+        {"go wtime 60000 btime 30000 winc 5000 binc 2000", colour_black, 0, 50, (0.4 + 0.5) / 3, 0},
+        {"go wtime 0 btime 0", colour_white, 0, 50, 0.0, 0},
         // Only the other side's clock: the own time is -1.0 and the budget negative.
-        {"go btime 60000", colour_white, 0, 50, -1.0 / 60 / 3},
-        {"go wtime 60000", colour_black, 0, 50, -1.0 / 60 / 3},
+        {"go btime 60000", colour_white, 0, 50, -1.0 / 60 / 3, 0},
+        {"go wtime 60000", colour_black, 0, 50, -1.0 / 60 / 3, 0},
         // A raw budget of exactly -1.0 means no time limit.
-        {"go wtime -60000 btime 1", colour_white, 0, 50, absent},
+        {"go wtime -60000 btime 1", colour_white, 0, 50, absent, 0},
     };
     const Colour saved_colour = bitboard.colour_move;
     const std::uint16_t saved_ply = game_ply;
@@ -109,6 +111,7 @@ TEST(ComputeTimeBudget, TakesTheFirstRowThatHolds) {
         EXPECT_EQ(max_depth, c.max_depth) << c.line << " ply " << c.ply;
         EXPECT_DOUBLE_EQ(budget, c.budget) << c.line << " ply " << c.ply;
         EXPECT_DOUBLE_EQ(time_hard_limit, 15 * c.budget) << c.line << " ply " << c.ply;
+        EXPECT_EQ(end_of_input_stops, c.end_of_input_stops) << c.line << " ply " << c.ply;
     }
     bitboard.colour_move = saved_colour;
     game_ply = saved_ply;

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "captured_output.h"
 #include "platform/platform.h"
@@ -11,6 +13,7 @@
 #include "search/table.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -113,7 +116,8 @@ struct Piped_stdin {
 
     explicit Piped_stdin(const std::string& input) {
         EXPECT_EQ(pipe(fds), 0);
-        EXPECT_EQ(write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+        fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);  // room for an over-long line
+        add(input);
         saved_stdin = dup(0);
         EXPECT_EQ(dup2(fds[0], 0), 0);
         platform_init_streams();
@@ -121,15 +125,26 @@ struct Piped_stdin {
         std::cin.clear();
         time_hard_limit = -15.0;
         stop_search = 0;
+        end_of_input_stops = 0;
+    }
+    // More input, after what is there.
+    void add(const std::string& input) {
+        EXPECT_EQ(write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    }
+    // The writer closes its end: the input ends after what is there.
+    void end() {
+        close(fds[1]);
+        fds[1] = -1;
     }
     ~Piped_stdin() {
         dup2(saved_stdin, 0);
         close(saved_stdin);
         close(fds[0]);
-        close(fds[1]);
+        if (fds[1] != -1) close(fds[1]);
         std::clearerr(stdin);
         std::cin.clear();
         stop_search = 0;
+        end_of_input_stops = 0;
     }
 };
 
@@ -151,49 +166,231 @@ TEST(Poll, ReadsOneWaitingLinePerPoll) {
     EXPECT_EQ(poll_counter, 1u);
 }
 
-// The capture search's poll acts on "stop", "quit" and "isready" at once and keeps every
-// other line, in order, for whoever would have read it without that poll: the node
-// search's polls (which drop it) or the command loop.
-TEST(Poll, CaptureSearchPollReadsAheadInOrder) {
-    char line[line_buffer_size];
-    {
-        // Lines before a stop are the node polls' to drop.
-        Piped_stdin input("ucinewgame\nposition startpos\nstop\ngo depth 2\n");
-        listen_for_input(true);
-        EXPECT_EQ(stop_search, 1);
-        EXPECT_FALSE(take_read_ahead_line(line));
-        ASSERT_TRUE(read_input_line(line)) << "the line after the stop is left unread";
-        EXPECT_STREQ(line, "go depth 2");
+int readyok_count(const std::string& output) {
+    int count = 0;
+    for (std::size_t at = output.find("readyok \n\n"); at != std::string::npos;
+         at = output.find("readyok \n\n", at + 1)) {
+        ++count;
     }
-    {
-        // "isready" is answered once, and still counts as the line a node poll takes.
-        Piped_stdin input("position startpos\nisready\nsetoption name Hash value 2\ngo depth 3\n");
-        EXPECT_EQ(captured_output([] { listen_for_input(true); }), "readyok \n\n");
-        EXPECT_EQ(stop_search, 0);
-        poll_counter = poll_interval + 1;
-        EXPECT_EQ(captured_output([] { poll_input(); }), "") << "takes the position line";
-        EXPECT_EQ(captured_output([] { poll_input(); }), "") << "poll_counter only counts now";
-        poll_counter = poll_interval + 1;
-        EXPECT_EQ(captured_output([] { poll_input(); }), "") << "takes the answered isready";
-        ASSERT_TRUE(take_read_ahead_line(line));
-        EXPECT_STREQ(line, "setoption name Hash value 2");
-        ASSERT_TRUE(take_read_ahead_line(line));
-        EXPECT_STREQ(line, "go depth 3");
-        EXPECT_FALSE(take_read_ahead_line(line));
-    }
-    {
-        // Eight lines at most are read ahead; the rest wait in the input.
-        Piped_stdin input("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nstop\n");
-        listen_for_input(true);
-        EXPECT_EQ(stop_search, 0);
-        for (const char* expected : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
-            ASSERT_TRUE(take_read_ahead_line(line));
-            EXPECT_STREQ(line, expected);
+    return count;
+}
+
+// What the command loop reads from here on: the test adds the line "end" to the input
+// and ends it, so that the kept lines must come before everything still to arrive.
+std::vector<std::string> command_lines(Read_ahead& ahead, Piped_stdin& input) {
+    input.add("end\n");
+    input.end();
+    std::vector<std::string> got;
+    static char line[line_buffer_size];
+    while (ahead.take_for_command_loop(line) && std::strcmp(line, "end") != 0) got.push_back(line);
+    return got;
+}
+
+using Lines = std::vector<std::string>;
+
+// Reading past the store, one capture poll hears a stop behind any number of lines,
+// answers each isready once and leaves the line after the stop to the command loop.
+// Without, it holds at most 8 lines ahead and leaves the rest, a stop among them too,
+// where they were.
+TEST(ReadAhead, CapturePollHearsStopBehindAnyNumberOfLines) {
+    const char* fillers[] = {"foo", "isready", "position startpos", "ucinewgame"};
+    for (const bool past_the_store : {true, false}) {
+        for (const int k : {0, 1, 7, 8, 9, 20, 1000}) {
+            Lines input_lines;
+            for (int i = 0; i < k; ++i) input_lines.push_back(fillers[i % 4]);
+            input_lines.push_back("stop");
+            input_lines.push_back("go depth 2");
+            std::string text;
+            for (const std::string& line : input_lines) text += line + "\n";
+            // It reads up to the stop, or, holding, the first 8 lines: the command loop
+            // then gets the line after the stop, or every line but the answered ones.
+            const bool hears_stop = past_the_store || k < 8;
+            const int read = hears_stop ? k + 1 : 8;
+            int answered = 0;
+            Lines left;
+            for (int i = 0; i < static_cast<int>(input_lines.size()); ++i) {
+                const bool answered_here = i < read && input_lines[i] == "isready";
+                answered += answered_here ? 1 : 0;
+                if (!answered_here) left.push_back(input_lines[i]);
+            }
+            if (hears_stop) left = {"go depth 2"};
+
+            Piped_stdin input(text);
+            auto ahead = std::make_unique<Read_ahead>();
+            const std::string out =
+                captured_output([&] { ahead->read_for_capture_poll(past_the_store); });
+            const std::string name = std::to_string(k) + (past_the_store ? " past" : " held");
+            EXPECT_EQ(stop_search, hears_stop ? 1 : 0) << name;
+            EXPECT_EQ(readyok_count(out), answered) << name;
+            EXPECT_EQ(out.size(), 10u * answered) << name;
+            EXPECT_EQ(command_lines(*ahead, input), left) << name;
         }
-        EXPECT_FALSE(take_read_ahead_line(line));
-        listen_for_input(true);
-        EXPECT_EQ(stop_search, 1);
-        EXPECT_FALSE(take_read_ahead_line(line));
+    }
+}
+
+// The capture search's poll reads past the store only where the node search's poll, at
+// the pace it went since the last poll, is far off.
+TEST(ReadAhead, CapturePollReadsPastTheStoreWhereTheNodePollIsFarOff) {
+    const struct {
+        std::uint16_t counter;     // white-node entries since the node search's last poll
+        std::uint16_t at_capture;  // the same at the last capture poll
+        bool reads_past;
+    } cases[] = {
+        {0, 0, true},  // no white node since the search began
+        {5, 1, true},
+        {1000, 0, true},                                   // 32 x 1000 < 50001 - 1000
+        {3351, 0, false},                                  // 32 x 3351 > 50001 - 3351
+        {40000, 10000, false},
+        {50001, 50001, false},  // the next entry polls
+    };
+    for (const auto& c : cases) {
+        Piped_stdin input("a\nb\nc\nd\ne\nf\ng\nh\ni\nstop\n");
+        poll_counter = c.counter;
+        poll_counter_at_capture_poll = c.at_capture;
+        poll_in_quiescence();
+        EXPECT_EQ(stop_search, c.reads_past ? 1 : 0) << c.counter << " " << c.at_capture;
+        EXPECT_EQ(poll_counter_at_capture_poll, c.counter);
+        EXPECT_EQ(poll_counter, c.counter) << "the node search's count is its own";
+        input.end();
+        static char line[line_buffer_size];
+        while (read_ahead.take_for_command_loop(line)) {
+        }
+    }
+    poll_counter = 0;
+    poll_counter_at_capture_poll = 0;
+}
+
+// One poll reads a bounded number of lines; the next poll goes on where it ended.
+TEST(ReadAhead, CapturePollReadsABoundedNumberOfLines) {
+    std::string text;
+    for (unsigned i = 0; i < Read_ahead::lines_per_capture_poll + 100; ++i) text += "x\n";
+    Piped_stdin input(text + "stop\n");
+    auto ahead = std::make_unique<Read_ahead>();
+    ahead->read_for_capture_poll(true);
+    EXPECT_EQ(stop_search, 0);
+    ahead->read_for_capture_poll(true);
+    EXPECT_EQ(stop_search, 1);
+}
+
+TEST(ReadAheadDeathTest, CapturePollHearsQuitBehindOtherLines) {
+    EXPECT_EXIT(
+        {
+            Piped_stdin input("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nisready\nk\nquit\nstop\n");
+            auto ahead = std::make_unique<Read_ahead>();
+            std::cout.rdbuf(std::cerr.rdbuf());
+            ahead->read_for_capture_poll(true);
+        },
+        ::testing::ExitedWithCode(1),
+        "^readyok \n\nTarsk: quit command\\. I am terminated\\.\n$");
+}
+
+// The lines the capture poll kept are taken in input order: one per node poll, answered
+// isready lines included, then by the command loop, which never sees an answered line
+// and gets the kept lines before any later input.
+TEST(ReadAhead, KeptLinesAreTakenInInputOrder) {
+    const struct {
+        int node_polls;
+        Lines command_loop;
+    } cases[] = {
+        {0, {"position startpos", "setoption name Hash value 2", "go depth 3", "later"}},
+        {1, {"setoption name Hash value 2", "go depth 3", "later"}},
+        {2, {"setoption name Hash value 2", "go depth 3", "later"}},  // took the isready
+        {3, {"go depth 3", "later"}},
+        {4, {"later"}},
+        {5, {"later"}},  // nothing left to take, nothing waiting
+    };
+    for (const auto& c : cases) {
+        Piped_stdin input("position startpos\nisready\nsetoption name Hash value 2\ngo depth 3\n");
+        auto ahead = std::make_unique<Read_ahead>();
+        std::string out = captured_output([&] { ahead->read_for_capture_poll(false); });
+        EXPECT_EQ(out, "readyok \n\n") << c.node_polls;
+        EXPECT_EQ(stop_search, 0);
+        out = captured_output([&] {
+            for (int i = 0; i < c.node_polls; ++i) ahead->take_for_node_poll();
+        });
+        EXPECT_EQ(out, "") << c.node_polls;
+        input.add("later\n");
+        EXPECT_EQ(command_lines(*ahead, input), c.command_loop) << c.node_polls;
+    }
+}
+
+// Past the store lines are still read and acted on, then dropped; the node polls still
+// take one line per poll, the dropped ones included. Holding, the poll leaves them where
+// they were.
+TEST(ReadAhead, LinesPastTheStoreAreDropped) {
+    std::string text;
+    Lines all, kept;
+    for (int i = 1; i <= 12; ++i) {
+        all.push_back("l" + std::to_string(i));
+        if (i <= static_cast<int>(Read_ahead::capacity)) kept.push_back(all.back());
+        text += all.back() + "\n";
+    }
+    text += "isready\nl13\n";
+    for (const bool past_the_store : {true, false}) {
+        Piped_stdin input(text);
+        auto ahead = std::make_unique<Read_ahead>();
+        EXPECT_EQ(captured_output([&] { ahead->read_for_capture_poll(past_the_store); }),
+                  past_the_store ? "readyok \n\n" : "");
+        input.add("later\n");
+        Lines expected = kept;
+        if (!past_the_store) {
+            expected = all;
+            expected.insert(expected.end(), {"isready", "l13"});
+        }
+        expected.push_back("later");
+        EXPECT_EQ(command_lines(*ahead, input), expected) << past_the_store;
+    }
+    {
+        // 14 lines were read: the 15th node poll is the first to read the input again.
+        Piped_stdin input(text);
+        auto ahead = std::make_unique<Read_ahead>();
+        captured_output([&] { ahead->read_for_capture_poll(true); });
+        input.add("isready\n");
+        for (int poll = 1; poll <= 15; ++poll) {
+            const std::string out = captured_output([&] { ahead->take_for_node_poll(); });
+            EXPECT_EQ(out, poll == 15 ? "readyok \n\n" : "") << poll;
+        }
+    }
+}
+
+// The end of the input, or a read that fails, stops a search that nothing else would
+// end, as a stop there would: what was kept is dropped. Other searches go on, and the
+// command loop gets what was kept.
+TEST(ReadAhead, EndOfInputStopsOnlyASearchNothingElseEnds) {
+    const std::string overlong(line_buffer_size + 10, 'x');
+    const struct {
+        const char* name;
+        std::string input;
+        bool ends;  // the writer closes the pipe after the input
+        bool capture_poll;
+        int polls;
+        Lines kept_lines;  // what the command loop gets when the search is not stopped
+    } cases[] = {
+        {"capture poll at the end", "position startpos\ngo depth 3\n", true, true, 1,
+         {"position startpos", "go depth 3"}},
+        {"node polls at the end", "position startpos\ngo depth 3\n", true, false, 3, {}},
+        {"overlong line", overlong + "\nstop\n", false, true, 1, {}},
+        {"overlong line, node poll", overlong + "\nstop\n", false, false, 1, {}},
+    };
+    for (const auto& c : cases) {
+        for (const std::uint8_t stops : {0, 1}) {
+            Piped_stdin input(c.input);
+            if (c.ends) input.end();
+            end_of_input_stops = stops;
+            auto ahead = std::make_unique<Read_ahead>();
+            for (int i = 0; i < c.polls; ++i) {
+                if (c.capture_poll) {
+                    ahead->read_for_capture_poll(false);
+                } else {
+                    ahead->take_for_node_poll();
+                }
+            }
+            EXPECT_EQ(stop_search, stops) << c.name;
+            static char line[line_buffer_size];
+            Lines got;
+            while (ahead->take_for_command_loop(line)) got.push_back(line);
+            EXPECT_EQ(got, stops ? Lines{} : c.kept_lines) << c.name << " " << int(stops);
+        }
     }
 }
 #endif

@@ -282,6 +282,12 @@ TEST(RootSearch, StopDuringTheFirstIterationKeepsTheFirstLegalMove) {
     PV_best_point.move[0] = make_move_word(0, move_quiet, 51, 43, piece_pawn);
     PV_best_point.score_move = -4321;
     PV_best_point.length = 1;
+    bool check[256] = {};
+    std::vector<Move_word> legal;
+    for (const auto& child : child_depths<colour_white>(check)) {
+        if (child.first != 0) legal.push_back(child.first);
+    }
+    ASSERT_GE(legal.size(), 2u);
     stop_after(0);
     quiescence_work = quiescence_poll_interval;
     std::int32_t v = 1;
@@ -291,9 +297,9 @@ TEST(RootSearch, StopDuringTheFirstIterationKeepsTheFirstLegalMove) {
     EXPECT_EQ(PV_best_point.score_move, 0);
     ASSERT_EQ(PV_best_point.length, 1);
     const Move_word first = PV_best_point.move[0];
+    EXPECT_EQ(first, legal.front()) << "the first legal move in the root's order";
     EXPECT_EQ(best_from, from_square(first));
     EXPECT_EQ(best_to, to_square(first));
-    EXPECT_EQ(moving_piece(first), piece_king) << "in check from a1: only king moves are legal";
     EXPECT_EQ(out, "") << "no progress line once the flag is up";
 }
 
