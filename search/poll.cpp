@@ -46,8 +46,8 @@ void check_time() {
     if (time_hard_limit > 0.0 && elapsed > time_hard_limit) stop_search = 1;
 }
 
-std::uint64_t Read_ahead::held() const {
-    std::uint64_t lines_held = count + spent_after;
+unsigned Read_ahead::held() const {
+    unsigned lines_held = count + spent_after;
     for (unsigned i = 0; i < count; ++i) lines_held += lines[(first + i) % capacity].spent_before;
     return lines_held;
 }
@@ -110,7 +110,8 @@ void Read_ahead::read_for_capture_poll(bool past_the_store) {
             drop_all();
             return;  // the lines after it are the command loop's
         }
-        if (used == Poll_line::answered || count == capacity) {
+        if (held() >= capacity) continue;  // past the store: acted on, then forgotten
+        if (used == Poll_line::answered) {
             ++spent_after;
         } else {
             keep(poll_buffer);
@@ -120,7 +121,7 @@ void Read_ahead::read_for_capture_poll(bool past_the_store) {
 
 bool Read_ahead::take_for_command_loop(char (&buffer)[line_buffer_size]) {
     if (count != 0) {
-        // The spent lines before it are passed over: answered, or dropped.
+        // The answered lines before it are passed over.
         std::strcpy(buffer, lines[first].text);
         first = (first + 1) % capacity;
         --count;
@@ -144,9 +145,9 @@ void poll_input() {
 
 void poll_in_quiescence() {
     quiescence_work = 0;
-    // White-node entries that the node search still needs for its poll, against what it
-    // made since the last poll of either kind.
-    const std::uint32_t to_node_poll = poll_interval + 1u - poll_counter;
+    // White-node entries until the node search's poll, against what it made since the
+    // last poll of either kind.
+    const std::uint32_t to_node_poll = poll_interval + 2u - poll_counter;
     const std::uint32_t pace = static_cast<std::uint32_t>(poll_counter - poll_counter_at_capture_poll);
     poll_counter_at_capture_poll = poll_counter;
     read_ahead.read_for_capture_poll(to_node_poll > node_poll_horizon * pace);

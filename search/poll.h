@@ -29,7 +29,7 @@ extern std::uint8_t end_of_input_stops;
 // or answered) ahead of the node polls, so that input is used as they use it. Where the
 // node search's poll does not come (walls of captures), it reads on past that: then
 // "stop", "quit" and "isready" are heard behind any number of lines, and the lines past
-// the store are dropped.
+// the store are acted on and forgotten: neither kept nor taken by a node poll.
 struct Read_ahead {
     // Lines held ahead of the node polls, the answered ones included.
     static constexpr unsigned capacity = 8;
@@ -51,11 +51,11 @@ struct Read_ahead {
   private:
     struct Kept_line {
         char text[line_buffer_size];
-        // Lines read before it that a node poll takes but the command loop must not see:
-        // answered "isready" lines and lines dropped past the store.
-        std::uint64_t spent_before;
+        // Answered "isready" lines read before it: a node poll takes them, the command
+        // loop never sees them.
+        unsigned spent_before;
     };
-    std::uint64_t held() const;
+    unsigned held() const;
     void keep(const char* text);
     void drop_all();
     void meet_end_of_input();
@@ -63,7 +63,7 @@ struct Read_ahead {
     Kept_line lines[capacity];
     unsigned first = 0;
     unsigned count = 0;
-    std::uint64_t spent_after = 0;  // spent lines after the last kept one
+    unsigned spent_after = 0;  // answered lines after the last kept one
 };
 extern Read_ahead read_ahead;
 

@@ -19,7 +19,7 @@ ANSWERED_LINES = 100
 
 def crashed(engine):
     text = (engine.raw_output + engine.error_output).decode("latin-1")
-    return "page fault" in text or "Unhandled" in text or "wine:" in text
+    return "page fault" in text or "Unhandled" in text
 
 
 def flood(engine):

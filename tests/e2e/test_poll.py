@@ -47,12 +47,16 @@ class StopDuringSearch(unittest.TestCase):
             self.assertEqual(engine.wait(), 0)
 
     def test_stop_in_the_same_write_as_go_is_seen_by_the_first_poll(self):
-        result = run_engine(["uci", "position startpos", "go infinite", "stop"],
-                            timeout=SEARCH_TIMEOUT)
-        self.assertEqual(result.status, 0, result)
-        best = [line for line in result.lines if line.startswith("bestmove ")]
-        self.assertEqual(len(best), 1, result)
-        self.assertNotIn(WARNING, result.lines, result)
+        # The input stays open: only the stop can end this search.
+        with Engine() as engine:
+            engine.send("uci", "position startpos", "go infinite", "stop")
+            lines = engine.read_until(lambda line: line.startswith("bestmove "),
+                                      timeout=SEARCH_TIMEOUT)
+            engine.close_stdin()
+            lines += engine.read_all()
+            self.assertEqual(engine.wait(), 0)
+            self.assertEqual(len([line for line in lines if line.startswith("bestmove ")]), 1)
+            self.assertNotIn(WARNING, lines)
 
     def test_a_search_too_short_to_poll_leaves_stop_to_the_command_loop(self):
         result = run_engine(["uci", "position startpos", "go depth 2", "stop"])
@@ -119,8 +123,8 @@ CAPTURE_WALLS = [
     "k7/PPPPPPPP/8/8/8/8/pppppppp/K7 w - -",
     "qqqqqqq1/QQQQQQQ1/8/8/8/ppppppp1/8/k6K b - -",
 ]
-# A set-up in which both the node search and the capture search poll.
-BOTH_POLLS = "krq2b2/2Rp2K1/PPNNpBnP/pqQ1p3/R1PPRp1q/1bP1pqR1/pQ3pp1/Q1rqR3 w - -"
+# A random legal set-up in which, as in the walls, only the capture search polls.
+CAPTURE_STORM = "krq2b2/2Rp2K1/PPNNpBnP/pqQ1p3/R1PPRp1q/1bP1pqR1/pQ3pp1/Q1rqR3 w - -"
 FILLERS = ["foo", "isready", "position startpos", "ucinewgame"]
 
 
@@ -190,7 +194,7 @@ class CaptureWalls(unittest.TestCase):
             self.check_best(CAPTURE_WALLS[2], lines)
 
     def test_stop_and_isready_are_heard_behind_any_number_of_lines(self):
-        for fen in (CAPTURE_WALLS[0], CAPTURE_WALLS[2], BOTH_POLLS):
+        for fen in (CAPTURE_WALLS[0], CAPTURE_WALLS[2], CAPTURE_STORM):
             for k in (8, 9, 20):
                 with self.subTest(fen=fen, k=k), Engine() as engine:
                     self.start(engine, fen, "go infinite")

@@ -116,7 +116,8 @@ struct Piped_stdin {
 
     explicit Piped_stdin(const std::string& input) {
         EXPECT_EQ(pipe(fds), 0);
-        fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);  // room for an over-long line
+        // Room for an over-long line: the writes below must not block.
+        EXPECT_GE(fcntl(fds[1], F_SETPIPE_SZ, 1 << 20), 1 << 20);
         add(input);
         saved_stdin = dup(0);
         EXPECT_EQ(dup2(fds[0], 0), 0);
@@ -238,10 +239,11 @@ TEST(ReadAhead, CapturePollReadsPastTheStoreWhereTheNodePollIsFarOff) {
     } cases[] = {
         {0, 0, true},  // no white node since the search began
         {5, 1, true},
-        {1000, 0, true},                                   // 32 x 1000 < 50001 - 1000
-        {3351, 0, false},                                  // 32 x 3351 > 50001 - 3351
+        {1515, 0, true},   // 32 x 1515 < 50002 - 1515 entries to the node poll
+        {1516, 0, false},  // 32 x 1516 > 50002 - 1516
+        {3351, 0, false},
         {40000, 10000, false},
-        {50001, 50001, false},  // the next entry polls
+        {50001, 50000, false},  // the next entry polls
     };
     for (const auto& c : cases) {
         Piped_stdin input("a\nb\nc\nd\ne\nf\ng\nh\ni\nstop\n");
@@ -314,9 +316,26 @@ TEST(ReadAhead, KeptLinesAreTakenInInputOrder) {
     }
 }
 
-// Past the store lines are still read and acted on, then dropped; the node polls still
-// take one line per poll, the dropped ones included. Holding, the poll leaves them where
-// they were.
+// Answered lines count for the node polls of the search that read them only: once the
+// command loop reads, a new search's node poll reads the input.
+TEST(ReadAhead, AnsweredLinesEndWithTheSearch) {
+    for (const char* held : {"isready\n", "isready\nucinewgame\nisready\n"}) {
+        Piped_stdin input(held);
+        auto ahead = std::make_unique<Read_ahead>();
+        captured_output([&] { ahead->read_for_capture_poll(false); });
+        input.add("go depth 3\n");
+        static char line[line_buffer_size];
+        do {
+            ASSERT_TRUE(ahead->take_for_command_loop(line));
+        } while (std::strcmp(line, "go depth 3") != 0);
+        input.add("stop\n");
+        ahead->take_for_node_poll();
+        EXPECT_EQ(stop_search, 1) << held;
+    }
+}
+
+// Past the store lines are still read and acted on, then forgotten: neither the node
+// polls nor the command loop get them. Holding, the poll leaves them where they were.
 TEST(ReadAhead, LinesPastTheStoreAreDropped) {
     std::string text;
     Lines all, kept;
@@ -341,14 +360,14 @@ TEST(ReadAhead, LinesPastTheStoreAreDropped) {
         EXPECT_EQ(command_lines(*ahead, input), expected) << past_the_store;
     }
     {
-        // 14 lines were read: the 15th node poll is the first to read the input again.
+        // 8 lines are held: the 9th node poll is the first to read the input again.
         Piped_stdin input(text);
         auto ahead = std::make_unique<Read_ahead>();
         captured_output([&] { ahead->read_for_capture_poll(true); });
         input.add("isready\n");
-        for (int poll = 1; poll <= 15; ++poll) {
+        for (int poll = 1; poll <= 9; ++poll) {
             const std::string out = captured_output([&] { ahead->take_for_node_poll(); });
-            EXPECT_EQ(out, poll == 15 ? "readyok \n\n" : "") << poll;
+            EXPECT_EQ(out, poll == 9 ? "readyok \n\n" : "") << poll;
         }
     }
 }
