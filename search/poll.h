@@ -7,8 +7,8 @@
 
 constexpr std::uint16_t poll_interval = 50000;
 // Quiescence work (captures generated) after which quiescence polls by itself. A normal
-// search does about 7 per white node entry, so the white node search polls long before;
-// the most seen in the bench positions between two of its polls is about 0.9 million.
+// search does about 7 per white node entry, so the white node search mostly polls first;
+// positions rich in captures reach this between two of its polls now and then.
 constexpr std::uint32_t quiescence_poll_interval = 1u << 20;
 
 extern std::uint8_t stop_search;
