@@ -47,22 +47,27 @@ void check_time() {
 }
 
 unsigned Read_ahead::held() const {
-    unsigned lines_held = count + spent_after;
-    for (unsigned i = 0; i < count; ++i) lines_held += lines[(first + i) % capacity].spent_before;
+    unsigned lines_held = count + answered_after;
+    for (unsigned i = 0; i < count; ++i) lines_held += lines[(first + i) % capacity].answered_before;
     return lines_held;
 }
 
 void Read_ahead::keep(const char* text) {
     Kept_line& line = lines[(first + count) % capacity];
     std::strcpy(line.text, text);
-    line.spent_before = spent_after;
-    spent_after = 0;
+    line.answered_before = answered_after;
+    answered_after = 0;
     ++count;
+}
+
+void Read_ahead::drop_front() {
+    first = (first + 1) % capacity;
+    --count;
 }
 
 void Read_ahead::drop_all() {
     count = 0;
-    spent_after = 0;
+    answered_after = 0;
 }
 
 void Read_ahead::meet_end_of_input() {
@@ -75,16 +80,15 @@ void Read_ahead::meet_end_of_input() {
 void Read_ahead::take_for_node_poll() {
     if (count != 0) {
         Kept_line& front = lines[first];
-        if (front.spent_before != 0) {
-            --front.spent_before;
+        if (front.answered_before != 0) {
+            --front.answered_before;
         } else {
-            first = (first + 1) % capacity;
-            --count;
+            drop_front();
         }
         return;
     }
-    if (spent_after != 0) {
-        --spent_after;
+    if (answered_after != 0) {
+        --answered_after;
         return;
     }
     if (!input_waiting()) return;
@@ -112,7 +116,7 @@ void Read_ahead::read_for_capture_poll(bool past_the_store) {
         }
         if (held() >= capacity) continue;  // past the store: acted on, then forgotten
         if (used == Poll_line::answered) {
-            ++spent_after;
+            ++answered_after;
         } else {
             keep(poll_buffer);
         }
@@ -123,11 +127,10 @@ bool Read_ahead::take_for_command_loop(char (&buffer)[line_buffer_size]) {
     if (count != 0) {
         // The answered lines before it are passed over.
         std::strcpy(buffer, lines[first].text);
-        first = (first + 1) % capacity;
-        --count;
+        drop_front();
         return true;
     }
-    spent_after = 0;
+    answered_after = 0;
     return read_input_line(buffer);
 }
 

@@ -53,17 +53,18 @@ struct Read_ahead {
         char text[line_buffer_size];
         // Answered "isready" lines read before it: a node poll takes them, the command
         // loop never sees them.
-        unsigned spent_before;
+        unsigned answered_before;
     };
     unsigned held() const;
     void keep(const char* text);
+    void drop_front();
     void drop_all();
     void meet_end_of_input();
 
     Kept_line lines[capacity];
     unsigned first = 0;
     unsigned count = 0;
-    unsigned spent_after = 0;  // answered lines after the last kept one
+    unsigned answered_after = 0;  // answered lines after the last kept one
 };
 extern Read_ahead read_ahead;
 
