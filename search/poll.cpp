@@ -15,7 +15,7 @@ double time_hard_limit;
 std::int32_t clock_iteration_start;
 std::uint8_t end_of_input_stops;
 Read_ahead read_ahead;
-std::uint16_t poll_counter_at_capture_poll;
+std::uint16_t poll_counter_at_quiescence_poll;
 
 Poll_line act_on_poll_line() {
     if (std::strcmp(poll_buffer, "quit") == 0) {
@@ -41,9 +41,13 @@ void answer_isready() {
     std::cout << "\n";
 }
 
-void check_time() {
+bool hard_limit_passed() {
     const double elapsed = clock_seconds_since(clock_iteration_start, platform_clock());
-    if (time_hard_limit > 0.0 && elapsed > time_hard_limit) stop_search = 1;
+    return time_hard_limit > 0.0 && elapsed > time_hard_limit;
+}
+
+void check_time() {
+    if (hard_limit_passed()) stop_search = 1;
 }
 
 unsigned Read_ahead::held() const {
@@ -100,10 +104,11 @@ void Read_ahead::take_for_node_poll() {
     act_on_poll_line();
 }
 
-void Read_ahead::read_for_capture_poll(bool past_the_store) {
-    for (unsigned n = 0; n < lines_per_capture_poll && (past_the_store || held() < capacity) &&
+void Read_ahead::read_for_quiescence_poll(bool past_the_store) {
+    for (unsigned n = 0; n < lines_per_quiescence_poll && (past_the_store || held() < capacity) &&
                          input_waiting();
          ++n) {
+        if (n != 0 && hard_limit_passed()) return;  // the caller's check_time stops the search
         poll_buffer[0] = '\0';
         if (!read_input_line(poll_buffer)) {
             meet_end_of_input();
@@ -143,7 +148,7 @@ void poll_input() {
     read_ahead.take_for_node_poll();
     check_time();
     poll_counter = 1;
-    poll_counter_at_capture_poll = 1;
+    poll_counter_at_quiescence_poll = 1;
 }
 
 void poll_in_quiescence() {
@@ -151,8 +156,8 @@ void poll_in_quiescence() {
     // White-node entries until the node search's poll, against what it made since the
     // last poll of either kind.
     const std::uint32_t to_node_poll = poll_interval + 2u - poll_counter;
-    const std::uint32_t pace = static_cast<std::uint32_t>(poll_counter - poll_counter_at_capture_poll);
-    poll_counter_at_capture_poll = poll_counter;
-    read_ahead.read_for_capture_poll(to_node_poll > node_poll_horizon * pace);
+    const std::uint32_t pace = static_cast<std::uint32_t>(poll_counter - poll_counter_at_quiescence_poll);
+    poll_counter_at_quiescence_poll = poll_counter;
+    read_ahead.read_for_quiescence_poll(to_node_poll > node_poll_horizon * pace);
     check_time();
 }

@@ -17,13 +17,14 @@ extern std::uint32_t quiescence_work;
 extern char poll_buffer[line_buffer_size];
 extern double time_hard_limit;
 extern std::int32_t clock_iteration_start;
-// Set by "go" for a search that only a stop would end ("go infinite"): the end of the
-// input, or a read that fails, stops it too. Other searches run to their own end.
+// Set by "go" for a search that only a stop would end, with neither a depth nor a time
+// limit ("go infinite", or clock figures that give no budget): the end of the input, or a
+// read that fails, stops it too. Other searches run to their own end.
 extern std::uint8_t end_of_input_stops;
 
 // The input as the search and then the command loop use it, in its order.
 // The white node search's poll takes one line per poll and drops it unless it acts on it.
-// The capture search's poll reads ahead: it acts on "stop", "quit" and "isready" there and
+// The quiescence search's poll reads ahead: it acts on "stop", "quit" and "isready" there and
 // then, and keeps the other lines for whoever would have read them, the node search's
 // polls or, after the search, the command loop. It holds at most `capacity` lines (kept
 // or answered) ahead of the node polls, so that input is used as they use it. Where the
@@ -33,17 +34,18 @@ extern std::uint8_t end_of_input_stops;
 struct Read_ahead {
     // Lines held ahead of the node polls, the answered ones included.
     static constexpr unsigned capacity = 8;
-    // Lines one capture search's poll reads at most, so that endless input cannot hold
-    // up the search and its clock.
-    static constexpr unsigned lines_per_capture_poll = 1024;
+    // Lines one quiescence search's poll reads at most, so that endless input cannot hold
+    // up the search. It also stops reading once the hard limit has passed: long lines are
+    // slow to read, and the limit must hold whatever arrives.
+    static constexpr unsigned lines_per_quiescence_poll = 1024;
 
     // The white node search's poll: the next line in input order. A line read ahead is
     // dropped, as the poll drops it; else a waiting line is read and acted on.
     void take_for_node_poll();
-    // The capture search's poll: reads waiting lines while fewer than `capacity` are held,
+    // The quiescence search's poll: reads waiting lines while fewer than `capacity` are held,
     // or, with past_the_store, while any wait. A stop drops what is held: the node polls
     // would have dropped it.
-    void read_for_capture_poll(bool past_the_store);
+    void read_for_quiescence_poll(bool past_the_store);
     // The command loop's read: the next kept line, else the next line of the input.
     // False once the input has ended or failed.
     bool take_for_command_loop(char (&buffer)[line_buffer_size]);
@@ -68,16 +70,16 @@ struct Read_ahead {
 };
 extern Read_ahead read_ahead;
 
-// How far the node search had come (its poll_counter) at the last capture search's poll,
+// How far the node search had come (its poll_counter) at the last quiescence search's poll,
 // or at its own last poll if that came later.
-extern std::uint16_t poll_counter_at_capture_poll;
-// The capture search reads past the store when, at the pace the node search went since
-// then, its poll is more than this many capture search's polls away.
+extern std::uint16_t poll_counter_at_quiescence_poll;
+// The quiescence search reads past the store when, at the pace the node search went since
+// then, its poll is more than this many quiescence search's polls away.
 constexpr std::uint32_t node_poll_horizon = 32;
 
 // Counts a white-node entry; once every 50001 entries takes the next line and checks the clock.
 void poll_input();
-// The capture search's poll: reads lines ahead, then checks the clock; restarts the work
+// The quiescence search's poll: reads lines ahead, then checks the clock; restarts the work
 // count.
 void poll_in_quiescence();
 // Quiescence can grow without bound on walls of captures, below any white node, or take
@@ -95,5 +97,7 @@ enum class Poll_line { other, stop, answered };
 Poll_line act_on_poll_line();
 // The answer to "isready", the same from the command loop and from a poll in a search.
 void answer_isready();
-// Raises stop_search once the current iteration has run past a positive hard limit.
+// True once the current iteration has run past a positive hard limit.
+bool hard_limit_passed();
+// Raises stop_search once the hard limit has passed.
 void check_time();

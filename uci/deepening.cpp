@@ -90,7 +90,7 @@ void prepare_search() {
     search_hash_path[0] = bitboard.hash_key;
     for (std::uint64_t i = 1; i <= max_ply; ++i) search_hash_path[i] = i;
     poll_counter = 0;
-    poll_counter_at_capture_poll = 0;
+    poll_counter_at_quiescence_poll = 0;
     quiescence_work = 0;
     stop_search = 0;
     std::fill(&history_white[0][0], &history_white[0][0] + 7 * 64, 0);

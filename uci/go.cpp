@@ -34,12 +34,10 @@ void read_byte(const std::string& line, const char* keyword, std::uint8_t& field
 void compute_time_budget(std::uint8_t& max_depth, double& time_budget) {
     const Go_parameters& go = go_parameters;
     double raw_budget = -1.0;
-    end_of_input_stops = 0;
     if (go.depth != 255) {
         max_depth = go.depth;
     } else if (go.infinite == 1) {
         max_depth = max_search_depth;
-        end_of_input_stops = 1;  // nothing else would end it once no stop can come
     } else if (go.movetime != -1.0) {
         max_depth = max_search_depth;
         raw_budget = go.movetime;
@@ -59,6 +57,9 @@ void compute_time_budget(std::uint8_t& max_depth, double& time_budget) {
     }
     time_budget = raw_budget != -1.0 ? raw_budget / 3 : -1.0;
     time_hard_limit = 15 * time_budget;
+    // With neither a depth nor a time limit only a stop would end the search ("infinite",
+    // or clock figures that give no budget): the end of the input ends it too.
+    end_of_input_stops = go.depth == 255 && time_budget == -1.0 ? 1 : 0;
 }
 
 void read_go_parameters(const std::string& line) {

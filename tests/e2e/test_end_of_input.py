@@ -24,8 +24,8 @@ def depth_line(depth):
 
 
 class InfiniteSearch(unittest.TestCase):
-    def start(self, engine, position, wait_for_depth=None):
-        engine.send("uci", position, "go infinite")
+    def start(self, engine, position, wait_for_depth=None, go="go infinite"):
+        engine.send("uci", position, go)
         engine.read_until("uciok ")
         if wait_for_depth:
             engine.read_until(depth_line(wait_for_depth), timeout=SEARCH_TIMEOUT)
@@ -43,6 +43,14 @@ class InfiniteSearch(unittest.TestCase):
         for position, depth in cases:
             with self.subTest(position=position), Engine() as engine:
                 self.start(engine, position, depth)
+                engine.close_stdin()
+                self.end_with_bestmove_and_status_0(engine)
+
+    def test_a_search_without_a_limit_of_its_own_is_stopped_too(self):
+        # Clock figures sent once a clock has run out may give no time budget at all.
+        for go in ("go wtime -60000 btime 1", "go wtime -180000 btime 1", "go movetime -3000"):
+            with self.subTest(go=go), Engine() as engine:
+                self.start(engine, "position startpos", go=go)
                 engine.close_stdin()
                 self.end_with_bestmove_and_status_0(engine)
 

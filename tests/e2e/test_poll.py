@@ -5,7 +5,7 @@ import time
 import unittest
 
 from chess_rules import Position
-from engine_driver import Engine, run_engine
+from engine_driver import Engine, engine_command, run_engine
 
 QUIT_MESSAGE = "Tarsk: quit command. I am terminated."
 WARNING = "WARNING ! Unknown command"
@@ -115,7 +115,7 @@ class IsreadyDuringSearch(unittest.TestCase):
             self.assertEqual(engine.wait(), 0)
 
 
-# Set-up positions whose capture search grows without bound: the search must still hear
+# Set-up positions whose quiescence search grows without bound: the search must still hear
 # "stop", "isready", "quit" and its own time limit.
 CAPTURE_WALLS = [
     "qqqqqqqq/QQQQQQQQ/8/8/8/pppppppp/8/k7 w - -",
@@ -123,7 +123,7 @@ CAPTURE_WALLS = [
     "k7/PPPPPPPP/8/8/8/8/pppppppp/K7 w - -",
     "qqqqqqq1/QQQQQQQ1/8/8/8/ppppppp1/8/k6K b - -",
 ]
-# A random legal set-up in which, as in the walls, only the capture search polls.
+# A random legal set-up in which, as in the walls, only the quiescence search polls.
 CAPTURE_STORM = "krq2b2/2Rp2K1/PPNNpBnP/pqQ1p3/R1PPRp1q/1bP1pqR1/pQ3pp1/Q1rqR3 w - -"
 FILLERS = ["foo", "isready", "position startpos", "ucinewgame"]
 
@@ -184,6 +184,18 @@ class CaptureWalls(unittest.TestCase):
                 lines = engine.read_until(lambda line: line.startswith("bestmove "),
                                           timeout=ANSWER_WITHIN)
                 self.check_best(fen, lines)
+
+    def test_time_limit_holds_while_long_lines_arrive(self):
+        # Unbuffered input is read a character at a time, slower still through a Windows
+        # pipe: reading all that waits would hold the search far past its hard limit
+        # (0.5 s for movetime 100).
+        length = 6000 if any("pipe_host" in word for word in engine_command()) else 60000
+        with Engine() as engine:
+            self.start(engine, CAPTURE_WALLS[0], "go movetime 100")
+            engine.send_in_background(*[b"x" * length + b"\n"] * 1500, close=False)
+            lines = engine.read_until(lambda line: line.startswith("bestmove "),
+                                      timeout=3 * ANSWER_WITHIN)
+            self.check_best(CAPTURE_WALLS[0], lines)
 
     def test_stop_cuts_a_depth_search_short(self):
         with Engine() as engine:

@@ -96,8 +96,14 @@ TEST(ComputeTimeBudget, TakesTheFirstRowThatHolds) {
         // Only the other side's clock: the own time is -1.0 and the budget negative.
         {"go btime 60000", colour_white, 0, 50, -1.0 / 60 / 3, 0},
         {"go wtime 60000", colour_black, 0, 50, -1.0 / 60 / 3, 0},
-        // A raw budget of exactly -1.0 means no time limit.
-        {"go wtime -60000 btime 1", colour_white, 0, 50, absent, 0},
+        // A raw budget of exactly -1.0 means no time limit: then, as with "infinite", only
+        // a stop or the end of the input ends the search.
+        {"go wtime -60000 btime 1", colour_white, 0, 50, absent, 1},
+        {"go wtime -180000 btime 1", colour_white, 0, 50, absent, 1},
+        {"go wtime -180000 btime 1", colour_white, 120, 50, -3.0, 0},  // N = 20
+        {"go movetime -3000", colour_white, 0, 50, absent, 1},
+        {"go wtime -120000 btime 1", colour_white, 0, 50, -2.0 / 3, 0},
+        {"go depth 50 movetime -3000", colour_white, 0, 50, absent, 0},
     };
     const Colour saved_colour = bitboard.colour_move;
     const std::uint16_t saved_ply = game_ply;

@@ -189,11 +189,11 @@ std::vector<std::string> command_lines(Read_ahead& ahead, Piped_stdin& input) {
 
 using Lines = std::vector<std::string>;
 
-// Reading past the store, one capture poll hears a stop behind any number of lines,
+// Reading past the store, one quiescence poll hears a stop behind any number of lines,
 // answers each isready once and leaves the line after the stop to the command loop.
 // Without, it holds at most 8 lines ahead and leaves the rest, a stop among them too,
 // where they were.
-TEST(ReadAhead, CapturePollHearsStopBehindAnyNumberOfLines) {
+TEST(ReadAhead, QuiescencePollHearsStopBehindAnyNumberOfLines) {
     const char* fillers[] = {"foo", "isready", "position startpos", "ucinewgame"};
     for (const bool past_the_store : {true, false}) {
         for (const int k : {0, 1, 7, 8, 9, 20, 1000}) {
@@ -219,7 +219,7 @@ TEST(ReadAhead, CapturePollHearsStopBehindAnyNumberOfLines) {
             Piped_stdin input(text);
             auto ahead = std::make_unique<Read_ahead>();
             const std::string out =
-                captured_output([&] { ahead->read_for_capture_poll(past_the_store); });
+                captured_output([&] { ahead->read_for_quiescence_poll(past_the_store); });
             const std::string name = std::to_string(k) + (past_the_store ? " past" : " held");
             EXPECT_EQ(stop_search, hears_stop ? 1 : 0) << name;
             EXPECT_EQ(readyok_count(out), answered) << name;
@@ -229,12 +229,12 @@ TEST(ReadAhead, CapturePollHearsStopBehindAnyNumberOfLines) {
     }
 }
 
-// The capture search's poll reads past the store only where the node search's poll, at
+// The quiescence search's poll reads past the store only where the node search's poll, at
 // the pace it went since the last poll, is far off.
-TEST(ReadAhead, CapturePollReadsPastTheStoreWhereTheNodePollIsFarOff) {
+TEST(ReadAhead, QuiescencePollReadsPastTheStoreWhereTheNodePollIsFarOff) {
     const struct {
         std::uint16_t counter;     // white-node entries since the node search's last poll
-        std::uint16_t at_capture;  // the same at the last capture poll
+        std::uint16_t at_quiescence;  // the same at the last quiescence poll
         bool reads_past;
     } cases[] = {
         {0, 0, true},  // no white node since the search began
@@ -248,10 +248,10 @@ TEST(ReadAhead, CapturePollReadsPastTheStoreWhereTheNodePollIsFarOff) {
     for (const auto& c : cases) {
         Piped_stdin input("a\nb\nc\nd\ne\nf\ng\nh\ni\nstop\n");
         poll_counter = c.counter;
-        poll_counter_at_capture_poll = c.at_capture;
+        poll_counter_at_quiescence_poll = c.at_quiescence;
         poll_in_quiescence();
-        EXPECT_EQ(stop_search, c.reads_past ? 1 : 0) << c.counter << " " << c.at_capture;
-        EXPECT_EQ(poll_counter_at_capture_poll, c.counter);
+        EXPECT_EQ(stop_search, c.reads_past ? 1 : 0) << c.counter << " " << c.at_quiescence;
+        EXPECT_EQ(poll_counter_at_quiescence_poll, c.counter);
         EXPECT_EQ(poll_counter, c.counter) << "the node search's count is its own";
         input.end();
         static char line[line_buffer_size];
@@ -259,34 +259,82 @@ TEST(ReadAhead, CapturePollReadsPastTheStoreWhereTheNodePollIsFarOff) {
         }
     }
     poll_counter = 0;
-    poll_counter_at_capture_poll = 0;
+    poll_counter_at_quiescence_poll = 0;
 }
 
 // One poll reads a bounded number of lines; the next poll goes on where it ended.
-TEST(ReadAhead, CapturePollReadsABoundedNumberOfLines) {
+TEST(ReadAhead, QuiescencePollReadsABoundedNumberOfLines) {
     std::string text;
-    for (unsigned i = 0; i < Read_ahead::lines_per_capture_poll + 100; ++i) text += "x\n";
+    for (unsigned i = 0; i < Read_ahead::lines_per_quiescence_poll + 100; ++i) text += "x\n";
     Piped_stdin input(text + "stop\n");
     auto ahead = std::make_unique<Read_ahead>();
-    ahead->read_for_capture_poll(true);
+    ahead->read_for_quiescence_poll(true);
     EXPECT_EQ(stop_search, 0);
-    ahead->read_for_capture_poll(true);
+    ahead->read_for_quiescence_poll(true);
     EXPECT_EQ(stop_search, 1);
 }
 
-TEST(ReadAheadDeathTest, CapturePollHearsQuitBehindOtherLines) {
+// Once the hard limit has passed a quiescence poll reads no further line: long lines are
+// slow to read, and the search must stop on time whatever arrives.
+TEST(ReadAhead, QuiescencePollStopsReadingOnceTheHardLimitHasPassed) {
+    Piped_stdin input("a\nb\nc\nstop\n");
+    auto ahead = std::make_unique<Read_ahead>();
+    time_hard_limit = 0.001;  // passed at once: elapsed time is at least 0.01 s
+    clock_iteration_start = platform_clock();
+    ahead->read_for_quiescence_poll(true);
+    time_hard_limit = -15.0;
+    EXPECT_EQ(stop_search, 0);
+    EXPECT_EQ(command_lines(*ahead, input), Lines({"a", "b", "c", "stop"}));
+}
+
+// Holding, answered lines count as held: a poll reads at most `capacity` lines of isready
+// alone, and the node polls take that many before a stop behind them is read.
+TEST(ReadAhead, HoldingCountsAnsweredLines) {
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "isready\n";
+    Piped_stdin input(text + "stop\n");
+    auto ahead = std::make_unique<Read_ahead>();
+    const std::string out = captured_output([&] { ahead->read_for_quiescence_poll(false); });
+    EXPECT_EQ(readyok_count(out), static_cast<int>(Read_ahead::capacity));
+    EXPECT_EQ(stop_search, 0);
+    for (unsigned poll = 1; poll <= Read_ahead::capacity; ++poll) {
+        EXPECT_EQ(captured_output([&] { ahead->take_for_node_poll(); }), "") << poll;
+    }
+    EXPECT_EQ(captured_output([&] { ahead->take_for_node_poll(); }), "readyok \n\n");
+}
+
+// A node poll starts the pace anew: a few entries after it the next node poll is far off,
+// so the quiescence poll reads past the store, whatever the count stood at before.
+TEST(ReadAhead, NodePollStartsThePaceAnew) {
+    Piped_stdin input("");
+    poll_counter = poll_interval + 1;
+    poll_counter_at_quiescence_poll = 40000;
+    for (int entry = 0; entry < 5; ++entry) poll_input();  // the node poll, then 4 entries
+    ASSERT_EQ(poll_counter, 5u);
+    input.add("a\nb\nc\nd\ne\nf\ng\nh\ni\nstop\n");
+    poll_in_quiescence();
+    EXPECT_EQ(stop_search, 1);
+    input.end();
+    static char line[line_buffer_size];
+    while (read_ahead.take_for_command_loop(line)) {
+    }
+    poll_counter = 0;
+    poll_counter_at_quiescence_poll = 0;
+}
+
+TEST(ReadAheadDeathTest, QuiescencePollHearsQuitBehindOtherLines) {
     EXPECT_EXIT(
         {
             Piped_stdin input("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nisready\nk\nquit\nstop\n");
             auto ahead = std::make_unique<Read_ahead>();
             std::cout.rdbuf(std::cerr.rdbuf());
-            ahead->read_for_capture_poll(true);
+            ahead->read_for_quiescence_poll(true);
         },
         ::testing::ExitedWithCode(1),
         "^readyok \n\nTarsk: quit command\\. I am terminated\\.\n$");
 }
 
-// The lines the capture poll kept are taken in input order: one per node poll, answered
+// The lines the quiescence poll kept are taken in input order: one per node poll, answered
 // isready lines included, then by the command loop, which never sees an answered line
 // and gets the kept lines before any later input.
 TEST(ReadAhead, KeptLinesAreTakenInInputOrder) {
@@ -304,7 +352,7 @@ TEST(ReadAhead, KeptLinesAreTakenInInputOrder) {
     for (const auto& c : cases) {
         Piped_stdin input("position startpos\nisready\nsetoption name Hash value 2\ngo depth 3\n");
         auto ahead = std::make_unique<Read_ahead>();
-        std::string out = captured_output([&] { ahead->read_for_capture_poll(false); });
+        std::string out = captured_output([&] { ahead->read_for_quiescence_poll(false); });
         EXPECT_EQ(out, "readyok \n\n") << c.node_polls;
         EXPECT_EQ(stop_search, 0);
         out = captured_output([&] {
@@ -322,7 +370,7 @@ TEST(ReadAhead, AnsweredLinesEndWithTheSearch) {
     for (const char* held : {"isready\n", "isready\nucinewgame\nisready\n"}) {
         Piped_stdin input(held);
         auto ahead = std::make_unique<Read_ahead>();
-        captured_output([&] { ahead->read_for_capture_poll(false); });
+        captured_output([&] { ahead->read_for_quiescence_poll(false); });
         input.add("go depth 3\n");
         static char line[line_buffer_size];
         do {
@@ -348,7 +396,7 @@ TEST(ReadAhead, LinesPastTheStoreAreDropped) {
     for (const bool past_the_store : {true, false}) {
         Piped_stdin input(text);
         auto ahead = std::make_unique<Read_ahead>();
-        EXPECT_EQ(captured_output([&] { ahead->read_for_capture_poll(past_the_store); }),
+        EXPECT_EQ(captured_output([&] { ahead->read_for_quiescence_poll(past_the_store); }),
                   past_the_store ? "readyok \n\n" : "");
         input.add("later\n");
         Lines expected = kept;
@@ -363,7 +411,7 @@ TEST(ReadAhead, LinesPastTheStoreAreDropped) {
         // 8 lines are held: the 9th node poll is the first to read the input again.
         Piped_stdin input(text);
         auto ahead = std::make_unique<Read_ahead>();
-        captured_output([&] { ahead->read_for_capture_poll(true); });
+        captured_output([&] { ahead->read_for_quiescence_poll(true); });
         input.add("isready\n");
         for (int poll = 1; poll <= 9; ++poll) {
             const std::string out = captured_output([&] { ahead->take_for_node_poll(); });
@@ -381,11 +429,11 @@ TEST(ReadAhead, EndOfInputStopsOnlyASearchNothingElseEnds) {
         const char* name;
         std::string input;
         bool ends;  // the writer closes the pipe after the input
-        bool capture_poll;
+        bool quiescence_poll;
         int polls;
         Lines kept_lines;  // what the command loop gets when the search is not stopped
     } cases[] = {
-        {"capture poll at the end", "position startpos\ngo depth 3\n", true, true, 1,
+        {"quiescence poll at the end", "position startpos\ngo depth 3\n", true, true, 1,
          {"position startpos", "go depth 3"}},
         {"node polls at the end", "position startpos\ngo depth 3\n", true, false, 3, {}},
         {"overlong line", overlong + "\nstop\n", false, true, 1, {}},
@@ -398,8 +446,8 @@ TEST(ReadAhead, EndOfInputStopsOnlyASearchNothingElseEnds) {
             end_of_input_stops = stops;
             auto ahead = std::make_unique<Read_ahead>();
             for (int i = 0; i < c.polls; ++i) {
-                if (c.capture_poll) {
-                    ahead->read_for_capture_poll(false);
+                if (c.quiescence_poll) {
+                    ahead->read_for_quiescence_poll(false);
                 } else {
                     ahead->take_for_node_poll();
                 }

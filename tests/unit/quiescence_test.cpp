@@ -84,7 +84,7 @@ TEST(Quiescence, QuietLeafSavesThePathAndStandPat) {
 }
 
 TEST(Quiescence, CheckmatedSideStandsPat) {
-    // Black is mated on the back rank, but the capture search does not know it.
+    // Black is mated on the back rank, but the quiescence search does not know it.
     const char* fen = "R5k1/5ppp/8/8/8/8/8/6K1 b - -";
     const std::int32_t stand = stand_of(fen);
     EXPECT_EQ(run(stand - 50, stand + 50, 3, 0), stand);

@@ -275,7 +275,7 @@ TEST(RootSearch, StopDuringTheFirstRootMoveKeepsThePreviousLine) {
 }
 
 TEST(RootSearch, StopDuringTheFirstIterationKeepsTheFirstLegalMove) {
-    // White root at depth 1: no white node below, so the capture search's own poll stops
+    // White root at depth 1: no white node below, so the quiescence search's own poll stops
     // it during the first root move, before any root move is done. The previous line
     // belongs to another search: the first legal move stands instead.
     set_up_search("4k3/8/8/8/8/8/8/r3K2R w - - 0 1");
