@@ -35,7 +35,8 @@ struct Input_reader {
 // destructors while the thread may still be queueing a line that keeps arriving.
 Input_reader* reader = nullptr;
 
-// Lines read ahead at most, so that input is not taken faster than it is used.
+// The reader reads no further while this many lines wait, so that input is not taken
+// faster than it is used; the lines of one read are queued together, past it if need be.
 constexpr std::size_t reader_queue_limit = 64;
 
 DWORD WINAPI read_input(LPVOID parameter) {
@@ -50,18 +51,20 @@ DWORD WINAPI read_input(LPVOID parameter) {
         } else {
             end_input(splitter, lines);
         }
-        for (Input_line& line : lines) {
-            EnterCriticalSection(&shared.lock);
-            while (shared.lines.size() >= reader_queue_limit) {
-                SleepConditionVariableCS(&shared.line_taken, &shared.lock, INFINITE);
-            }
-            shared.lines.push_back(std::move(line));
-            WakeConditionVariable(&shared.line_arrived);
-            LeaveCriticalSection(&shared.lock);
+        if (lines.empty()) continue;
+        // All at once: a poll between two of them would find nothing waiting.
+        EnterCriticalSection(&shared.lock);
+        while (shared.lines.size() >= reader_queue_limit) {
+            SleepConditionVariableCS(&shared.line_taken, &shared.lock, INFINITE);
         }
+        for (Input_line& line : lines) shared.lines.push_back(std::move(line));
+        WakeConditionVariable(&shared.line_arrived);
+        LeaveCriticalSection(&shared.lock);
         lines.clear();
     }
-    return 0;
+    // Never return: under wine a thread that ends by itself while the process exits can
+    // hang that exit until the process is killed. Only the exit ends this one.
+    for (;;) Sleep(INFINITE);
 }
 
 bool peek_unsupported(HANDLE handle) {

@@ -11,7 +11,8 @@ namespace {
 
 HANDLE pipe_write = nullptr;
 
-DWORD WINAPI copy_input(LPVOID) {
+// Copies until our input ends or the program stops reading, then closes the pipe.
+void copy_until_done() {
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     char buffer[4096];
     DWORD got = 0;
@@ -21,13 +22,19 @@ DWORD WINAPI copy_input(LPVOID) {
             DWORD put = 0;
             if (!WriteFile(pipe_write, buffer + offset, got - offset, &put, nullptr)) {
                 CloseHandle(pipe_write);
-                return 0;
+                return;
             }
             offset += put;
         }
     }
     CloseHandle(pipe_write);
-    return 0;
+}
+
+DWORD WINAPI copy_input(LPVOID) {
+    copy_until_done();
+    // Never return: under wine a thread that ends by itself while the process exits can
+    // hang that exit until the process is killed. ExitProcess ends this one.
+    for (;;) Sleep(INFINITE);
 }
 
 }  // namespace
@@ -71,6 +78,6 @@ int main(int argc, char** argv) {
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 2;
     GetExitCodeProcess(process.hProcess, &status);
-    // The copier may still wait on our input; ending the process ends it.
+    // The copier may still wait on our input, or wait forever; ending the process ends it.
     ExitProcess(status);
 }
