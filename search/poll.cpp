@@ -105,10 +105,14 @@ void Read_ahead::take_for_node_poll() {
 }
 
 void Read_ahead::read_for_quiescence_poll(bool past_the_store) {
+    const std::int32_t started = platform_clock();
     for (unsigned n = 0; n < lines_per_quiescence_poll && (past_the_store || held() < capacity) &&
                          input_waiting();
          ++n) {
-        if (n != 0 && hard_limit_passed()) return;  // the caller's check_time stops the search
+        if (hard_limit_passed() &&
+            clock_seconds_since(started, platform_clock()) > reading_seconds_past_hard_limit) {
+            return;  // the caller's check_time stops the search
+        }
         poll_buffer[0] = '\0';
         if (!read_input_line(poll_buffer)) {
             meet_end_of_input();

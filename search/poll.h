@@ -35,9 +35,12 @@ struct Read_ahead {
     // Lines held ahead of the node polls, the answered ones included.
     static constexpr unsigned capacity = 8;
     // Lines one quiescence search's poll reads at most, so that endless input cannot hold
-    // up the search. It also stops reading once the hard limit has passed: long lines are
-    // slow to read, and the limit must hold whatever arrives.
+    // up the search.
     static constexpr unsigned lines_per_quiescence_poll = 1024;
+    // Long lines are slow to read: once the hard limit has passed, a poll that has read
+    // for this long reads no further line, so that the limit holds whatever arrives.
+    // Ordinary input takes far less and is read whole.
+    static constexpr double reading_seconds_past_hard_limit = 0.1;
 
     // The white node search's poll: the next line in input order. A line read ahead is
     // dropped, as the poll drops it; else a waiting line is read and acted on.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "captured_output.h"
@@ -274,17 +276,42 @@ TEST(ReadAhead, QuiescencePollReadsABoundedNumberOfLines) {
     EXPECT_EQ(stop_search, 1);
 }
 
-// Once the hard limit has passed a quiescence poll reads no further line: long lines are
-// slow to read, and the search must stop on time whatever arrives.
-TEST(ReadAhead, QuiescencePollStopsReadingOnceTheHardLimitHasPassed) {
-    Piped_stdin input("a\nb\nc\nstop\n");
-    auto ahead = std::make_unique<Read_ahead>();
-    time_hard_limit = 0.001;  // passed at once: elapsed time is at least 0.01 s
-    clock_iteration_start = platform_clock();
-    ahead->read_for_quiescence_poll(true);
-    time_hard_limit = -15.0;
-    EXPECT_EQ(stop_search, 0);
-    EXPECT_EQ(command_lines(*ahead, input), Lines({"a", "b", "c", "stop"}));
+void write_all(int fd, const std::string& text) {
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t put = write(fd, text.data() + done, text.size() - done);
+        if (put <= 0) return;
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+// Once the hard limit has passed a quiescence poll reads on only briefly: long lines are
+// slow to read, and the search must stop on time whatever arrives. A few short lines are
+// read whole, as before.
+TEST(ReadAhead, QuiescencePollStopsReadingSoonAfterTheHardLimit) {
+    for (const bool flood : {false, true}) {
+        Piped_stdin input(flood ? "" : "a\nb\nc\nstop\n");
+        // 12 MB of long lines and then a stop, seconds of reading a byte at a time.
+        std::atomic<bool> read_enough{false};
+        std::thread writer([&] {
+            if (!flood) return;
+            const std::string long_line = std::string(60000, 'x') + "\n";
+            for (int i = 0; i < 200 && !read_enough; ++i) write_all(input.fds[1], long_line);
+            if (!read_enough) write_all(input.fds[1], "stop\n");
+            input.end();
+        });
+        while (flood && !input_waiting()) std::this_thread::yield();
+        auto ahead = std::make_unique<Read_ahead>();
+        time_hard_limit = 0.001;  // passed at once: elapsed time is at least 0.01 s
+        clock_iteration_start = platform_clock();
+        ahead->read_for_quiescence_poll(true);
+        time_hard_limit = -15.0;
+        EXPECT_EQ(stop_search, flood ? 0 : 1) << flood;
+        read_enough = true;
+        static char sink[1 << 16];
+        while (flood && read(input.fds[0], sink, sizeof sink) > 0) {
+        }
+        writer.join();
+    }
 }
 
 // Holding, answered lines count as held: a poll reads at most `capacity` lines of isready
