@@ -3,6 +3,7 @@
 Runs the probe program (input_probe), which prepares standard input as the engine does."""
 
 import unittest
+from concurrent.futures import ThreadPoolExecutor
 
 from engine_driver import Engine, is_windows, run_probe
 
@@ -26,6 +27,15 @@ class InputWaiting(unittest.TestCase):
             self.assertEqual(probe.read_line(), "length 8")
             probe.send("poll")
             self.assertEqual(probe.read_line(), "waiting 0")
+
+    def test_lines_of_one_write_wait_together(self):
+        # A poll right after the first line is read sees the second, which came with it.
+        # Where a reader thread hands lines over, a race shows only in some fresh starts,
+        # more often several at once.
+        with ThreadPoolExecutor(max_workers=8) as pool:
+            results = list(pool.map(lambda _: run_probe(["poll", "abcdefgh"]), range(80)))
+        faults = [result for result in results if result.lines != ["waiting 1", "length 8"]]
+        self.assertEqual(faults, [], "%d of %d runs" % (len(faults), len(results)))
 
     def test_end_of_input_counts_as_waiting(self):
         with self.probe() as probe:
