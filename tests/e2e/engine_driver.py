@@ -52,12 +52,25 @@ given as str get "\\n" appended (pass bytes to send anything exactly). Reads rai
 ``TimeoutError`` when no line arrives in time; the process is killed when the Engine is
 left. Timeouts are in seconds; set E2E_TIMEOUT_SCALE to stretch them all (slow machines).
 Only the Python standard library is used.
+
+Each pipe is closed by the thread that reads or writes it, after its last use: leaving an
+Engine kills the program, waits a few seconds for its threads to end, and leaves the pipe
+of a thread that is still busy to that thread, so that a later program can never be given
+the same descriptor while an old thread still uses it. Sends are written whole, one after
+the other; close_stdin() during a send closes the input right after it.
+
+Under load wine now and then fails to start a program: its whole standard output is
+"Application could not be started, ..." and "ShellExecuteEx failed: Internal error.", and
+it ends. Such a program is started once more, with everything sent so far sent again (and
+its input closed if it had been), and a note on the test's stderr; its two lines are never
+passed on. No other failure is retried.
 """
 
 import os
 import queue
 import shlex
 import subprocess
+import sys
 import threading
 import time
 
@@ -115,6 +128,10 @@ def _as_bytes(line):
     return (line + "\n").encode("latin-1")
 
 
+def _without_line_ends(raw):
+    return raw.replace(b"\r", b"").rstrip(b"\n")
+
+
 def _decode_line(raw):
     """One output line without its line end ('\\n', and a '\\r' before it)."""
     if raw.endswith(b"\n"):
@@ -124,58 +141,149 @@ def _decode_line(raw):
     return raw.decode("latin-1")
 
 
-class Engine:
-    """A running program with pipes on its standard input and output."""
+# What wine writes to standard output, and nothing else, when it fails to start a program
+# (now and then, under load): such a program is started once more.
+WINE_START_FAILURE = (b"Application could not be started, or no application associated with "
+                      b"the specified file.\nShellExecuteEx failed: Internal error.")
+END_JOIN_TIMEOUT = 5.0
 
-    def __init__(self, argv=None, variable="ENGINE_COMMAND"):
-        self.argv = list(argv) if argv is not None else command(variable)
+
+class _Run:
+    """One start of the program: its process and what its two output readers collected."""
+
+    def __init__(self, argv):
         self.process = subprocess.Popen(
-            self.argv,
+            argv,
             stdin=subprocess.PIPE,
             stdout=subprocess.PIPE,
             stderr=subprocess.PIPE,
             env=_program_environment(),
             bufsize=0,
         )
-        self.raw_output = b""
-        self.error_output = b""
+        self.output = b""
+        self.errors = b""
+        self.settled = threading.Event()  # its first output came, or its output ended
+        self.reader = None
+        self.error_reader = None
+
+
+class Engine:
+    """A running program with pipes on its standard input and output."""
+
+    def __init__(self, argv=None, variable="ENGINE_COMMAND"):
+        self.argv = list(argv) if argv is not None else command(variable)
         self._lines = queue.Queue()
-        self._output_done = threading.Event()
-        self._reader = threading.Thread(target=self._read_output, daemon=True)
-        self._reader.start()
-        self._error_reader = threading.Thread(target=self._read_errors, daemon=True)
-        self._error_reader.start()
+        self._lock = threading.Lock()         # guards the fields below; held briefly
+        self._input = threading.Lock()        # held by the one thread writing stdin
+        self._sent = []      # every input written while the program has not answered yet
+        self._close_wanted = False
+        self._leaving = False
+        self._restarted = False
+        self._threads = []
+        self._run = None
+        self._start()
+
+    def _start(self):
+        """Starts the program and its readers (with self._lock held, or before any thread)."""
+        run = _Run(self.argv)
+        self._run = run
+        run.error_reader = self._thread(self._read_errors, run)
+        run.reader = self._thread(self._read_output, run)
+        return run
+
+    def _thread(self, target, *args):
+        thread = threading.Thread(target=target, args=args, daemon=True)
+        self._threads.append(thread)
+        thread.start()
+        return thread
+
+    @property
+    def process(self):
+        return self._run.process
+
+    @property
+    def raw_output(self):
+        return self._run.output
+
+    @property
+    def error_output(self):
+        return self._run.errors
 
     # -- output ----------------------------------------------------------------------------
-    def _read_output(self):
-        stream = self.process.stdout
+    def _read_output(self, run):
+        stream = run.process.stdout
         pending = b""
+        held = True  # all output so far may be wine's start failure: not passed on yet
         while True:
             try:
-                chunk = stream.read1(65536) if hasattr(stream, "read1") else stream.read(65536)
-            except (OSError, ValueError):  # closed by __exit__ while still reading
+                chunk = stream.read(65536)
+            except OSError:
                 chunk = b""
             if not chunk:
                 break
-            self.raw_output += chunk
+            run.output += chunk
             pending += chunk
+            if held:
+                if WINE_START_FAILURE.startswith(_without_line_ends(run.output)):
+                    continue
+                held = False
+                with self._lock:
+                    self._sent = None  # the program runs: no restart any more
+                run.settled.set()
             while b"\n" in pending:
                 line, pending = pending.split(b"\n", 1)
                 self._lines.put(_decode_line(line + b"\n"))
+        stream.close()
+        if held and _without_line_ends(run.output) == WINE_START_FAILURE and \
+                self._restart_after_start_failure(run):
+            run.settled.set()
+            return
+        while b"\n" in pending:
+            line, pending = pending.split(b"\n", 1)
+            self._lines.put(_decode_line(line + b"\n"))
         if pending:
             self._lines.put(_decode_line(pending))
         self._lines.put(None)
-        self._output_done.set()
+        run.settled.set()
 
-    def _read_errors(self):
+    def _read_errors(self, run):
+        stream = run.process.stderr
         while True:
             try:
-                chunk = self.process.stderr.read(65536)
-            except (OSError, ValueError):
+                chunk = stream.read(65536)
+            except OSError:
                 chunk = b""
             if not chunk:
                 break
-            self.error_output += chunk
+            run.errors += chunk
+        stream.close()
+
+    def _restart_after_start_failure(self, run):
+        """Starts the program once more after wine failed to start it, and sends it all that
+        was sent so far (closing its input if that was closed). True when restarted."""
+        try:
+            status = run.process.wait(timeout=END_JOIN_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            return False
+        self._input.acquire()  # no send in progress: all that was sent is in self._sent
+        with self._lock:
+            if self._restarted or self._leaving or self._sent is None:
+                self._input.release()
+                return False
+            self._restarted = True
+            sent = b"".join(self._sent)
+            try:
+                run.process.stdin.close()
+            except OSError:
+                pass
+            new_run = self._start()
+        sys.stderr.write(
+            "engine_driver: wine could not start %s (status %r, output %r); starting it "
+            "once more\n" % (self.argv, status, run.output.decode("latin-1")))
+        sys.stderr.flush()
+        self._write(new_run.process.stdin, sent)
+        self._release_input()
+        return True
 
     def read_line(self, timeout=DEFAULT_TIMEOUT):
         """The next output line; None once output has ended; TimeoutError when none comes."""
@@ -243,18 +351,49 @@ class Engine:
             lines.append(line)
 
     # -- input -----------------------------------------------------------------------------
+    @staticmethod
+    def _write(stream, data):
+        data = memoryview(data)
+        try:
+            while data:
+                written = stream.write(data)
+                data = data[written:]
+            return True
+        except (OSError, ValueError):
+            return False
+
+    def _close_input(self):
+        try:
+            self._run.process.stdin.close()
+        except OSError:
+            pass
+
+    def _release_input(self):
+        """Ends a write: closes stdin now when close_stdin() came meanwhile."""
+        with self._lock:
+            if self._close_wanted:
+                self._close_input()
+            self._input.release()
+
     def send(self, *lines):
         """Writes each line (str: '\\n' appended; bytes: as is) in one write.
 
-        Returns False when the program no longer reads its input."""
-        data = memoryview(b"".join(_as_bytes(line) for line in lines))
-        try:
-            while data:
-                written = self.process.stdin.write(data)
-                data = data[written:]
-            return True
-        except (BrokenPipeError, OSError, ValueError):
-            return False
+        Sends from several threads are written one after the other, each whole. Returns
+        False when the program no longer reads its input, or stdin was closed."""
+        data = b"".join(_as_bytes(line) for line in lines)
+        self._input.acquire()
+        with self._lock:
+            closed = self._close_wanted
+            if not closed and self._sent is not None:
+                self._sent.append(data)
+            run = self._run
+        written = not closed and self._write(run.process.stdin, data)
+        self._release_input()
+        if written or closed:
+            return written
+        # A program that wine failed to start gets the input once it has been restarted.
+        run.settled.wait(timeout=2 * END_JOIN_TIMEOUT)
+        return self._run is not run
 
     def send_in_background(self, *lines, close=True):
         """send() from a thread (for input larger than a pipe holds); closes stdin after it
@@ -263,34 +402,39 @@ class Engine:
             self.send(*lines)
             if close:
                 self.close_stdin()
-        writer = threading.Thread(target=write, daemon=True)
-        writer.start()
-        return writer
+        return self._thread(write)
 
     def close_stdin(self):
-        try:
-            self.process.stdin.close()
-        except (BrokenPipeError, OSError):
-            pass
+        """Ends the program's input; when a send is still being written, right after it."""
+        with self._lock:
+            self._close_wanted = True
+            if self._input.acquire(blocking=False):
+                self._close_input()
+                self._input.release()
 
     # -- end -------------------------------------------------------------------------------
     def wait(self, timeout=DEFAULT_TIMEOUT):
         """The exit status; TimeoutError (after killing it) when the program does not end."""
-        try:
-            status = self.process.wait(timeout=timeout * timeout_scale())
-        except subprocess.TimeoutExpired:
-            self.kill()
-            raise TimeoutError("%s did not end within %.1f s" % (self.argv, timeout))
-        # Collect what is still in the pipes (wine's helpers may hold them open a moment).
-        self._reader.join(timeout=5)
-        self._error_reader.join(timeout=5)
-        return status
+        deadline = time.monotonic() + timeout * timeout_scale()
+        while True:
+            run = self._run
+            try:
+                status = run.process.wait(timeout=max(deadline - time.monotonic(), 0))
+            except subprocess.TimeoutExpired:
+                self.kill()
+                raise TimeoutError("%s did not end within %.1f s" % (self.argv, timeout))
+            # Collect what is still in the pipes (wine's helpers may hold them open a moment).
+            run.reader.join(timeout=END_JOIN_TIMEOUT)
+            run.error_reader.join(timeout=END_JOIN_TIMEOUT)
+            if self._run is run:
+                return status
 
     def kill(self):
-        if self.process.poll() is None:
-            self.process.kill()
+        process = self._run.process
+        if process.poll() is None:
+            process.kill()
             try:
-                self.process.wait(timeout=10)
+                process.wait(timeout=10)
             except subprocess.TimeoutExpired:
                 pass
 
@@ -298,13 +442,15 @@ class Engine:
         return self
 
     def __exit__(self, *exc):
+        with self._lock:
+            self._leaving = True  # no restart from now on
         self.close_stdin()
         self.kill()
-        for stream in (self.process.stdout, self.process.stderr):
-            try:
-                stream.close()
-            except OSError:
-                pass
+        # The pipes break: the threads end and close them. One that does not end in time
+        # keeps its pipe open until it does.
+        deadline = time.monotonic() + END_JOIN_TIMEOUT
+        for thread in list(self._threads):
+            thread.join(timeout=max(deadline - time.monotonic(), 0))
         return False
 
 

@@ -37,6 +37,12 @@ DWORD WINAPI copy_input(LPVOID) {
     for (;;) Sleep(INFINITE);
 }
 
+bool start(const char* program, STARTUPINFOA& startup, PROCESS_INFORMATION& process) {
+    std::string command_line = std::string("\"") + program + "\"";
+    return CreateProcessA(program, &command_line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                          &startup, &process) != 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,10 +65,15 @@ int main(int argc, char** argv) {
     startup.hStdInput = pipe_read;
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    std::string command_line = std::string("\"") + argv[1] + "\"";
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(argv[1], &command_line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+    bool started = start(argv[1], startup, process);
+    if (!started && GetLastError() == ERROR_INTERNAL_ERROR) {
+        // Under load wine now and then fails to set up a new process; only this is retried.
+        std::fprintf(stderr, "pipe_host: wine could not start %s (%lu); starting it once more\n",
+                     argv[1], GetLastError());
+        started = start(argv[1], startup, process);
+    }
+    if (!started) {
         std::fprintf(stderr, "pipe_host: cannot start %s (%lu)\n", argv[1], GetLastError());
         return 2;
     }
