@@ -109,8 +109,8 @@ void Read_ahead::read_for_quiescence_poll(bool past_the_store) {
     for (unsigned n = 0; n < lines_per_quiescence_poll && (past_the_store || held() < capacity) &&
                          input_waiting();
          ++n) {
-        if (hard_limit_passed() &&
-            clock_seconds_since(started, platform_clock()) > reading_seconds_past_hard_limit) {
+        if (clock_seconds_since(started, platform_clock()) > reading_seconds_past_hard_limit &&
+            hard_limit_passed()) {
             return;  // the caller's check_time stops the search
         }
         poll_buffer[0] = '\0';

@@ -230,21 +230,24 @@ class Engine:
                 with self._lock:
                     self._sent = None  # the program runs: no restart any more
                 run.settled.set()
-            while b"\n" in pending:
-                line, pending = pending.split(b"\n", 1)
-                self._lines.put(_decode_line(line + b"\n"))
+            pending = self._put_lines(pending)
         stream.close()
         if held and _without_line_ends(run.output) == WINE_START_FAILURE and \
                 self._restart_after_start_failure(run):
             run.settled.set()
             return
-        while b"\n" in pending:
-            line, pending = pending.split(b"\n", 1)
-            self._lines.put(_decode_line(line + b"\n"))
+        pending = self._put_lines(pending)
         if pending:
             self._lines.put(_decode_line(pending))
         self._lines.put(None)
         run.settled.set()
+
+    def _put_lines(self, pending):
+        """Passes on the whole lines of pending; returns the unfinished rest."""
+        while b"\n" in pending:
+            line, pending = pending.split(b"\n", 1)
+            self._lines.put(_decode_line(line + b"\n"))
+        return pending
 
     def _read_errors(self, run):
         stream = run.process.stderr
